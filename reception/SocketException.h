@@ -1,0 +1,6 @@
+#pragma once
+
+#include "common/Exception.h"
+
+// A failure of the socket component.
+CHRONAVAL_EXCEPTION_CLASS(ESocketException, Exception);
