@@ -4,6 +4,9 @@
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+class TLocaleItemSource;
 
 // Traits of the locale that the date reading consults on double-byte systems.
 struct TLocaleTraits {
@@ -33,6 +36,25 @@ struct TRegionalFormat {
 extern TRegionalFormat RegionalFormat;
 extern TLocaleTraits LocaleTraits;
 
-// Loads LocaleTraits and RegionalFormat from the user's locale (QLocale::system()).
-// Never fails: whatever the locale can't give takes its default.
+// Loads LocaleTraits and RegionalFormat from the user's locale, as LC_ALL,
+// LC_TIME, LC_NUMERIC and LANG name it at the moment of the call (Qt's locale
+// data). Never fails: whatever the locale can't give takes its default.
 void LoadRegionalFormat();
+
+// The same load from a given source. Both records are built afresh and then
+// replace the process-wide ones together, so no field outlives a reload.
+void LoadRegionalFormat(const TLocaleItemSource& source);
+
+// The steps of the load.
+TLocaleTraits DetectLocaleTraits(const TLocaleItemSource& source);
+// Every field of RegionalFormat, read from the source's thread locale; the era
+// tables are filled on double-byte systems only.
+TRegionalFormat ReadRegionalFormat(const TLocaleItemSource& source, const TLocaleTraits& traits);
+// Fills both era tables when the locale's optional calendar counts years in
+// eras; otherwise leaves them as they are.
+void LoadEraTables(const TLocaleItemSource& source, TRegionalFormat& format);
+// Turns the locale's date pattern into the one the date reading expects: on an
+// era calendar the year letters become era-year letters; elsewhere Chinese,
+// Japanese and Korean patterns lose their era letters.
+std::string AdaptDatePattern(std::string_view pattern, const TLocaleItemSource& source,
+                             const TLocaleTraits& traits);
