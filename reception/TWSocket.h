@@ -3,7 +3,6 @@
 #include <QObject>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "reception/DatagramReader.h"
@@ -50,6 +49,13 @@ class TWSocket : public QObject, public TDatagramReader {
   std::int32_t ReadCount() const { return readCount_; }
   // The port actually bound, in host order; 0 when closed.
   std::uint16_t BoundPort() const;
+  // The socket descriptor, -1 when the component holds none.
+  int HSocket() const { return handle_; }
+
+  // Datagrams handled by one read notification at most: a flood must not keep
+  // the event loop (window, timer) from running. The rest waits for the next
+  // notification, which follows at once since data is still pending.
+  static constexpr int kMaxDatagramsPerNotification = 64;
 
   void Listen();
   int ReadDatagram(void* buffer, int bufferSize, sockaddr_in& from, int& fromLen) override;
@@ -68,5 +74,19 @@ class TWSocket : public QObject, public TDatagramReader {
   std::int32_t lastError_ = 0;
   std::int32_t readCount_ = 0;
   int handle_ = -1;
-  std::unique_ptr<QSocketNotifier> notifier_;
+  bool datagram_ = false;
+  // Changes whenever a socket is opened or dropped, so that the receive loop
+  // notices a handler that closed (and perhaps reopened) the component.
+  unsigned generation_ = 0;
+  QSocketNotifier* notifier_ = nullptr;
+
+  [[noreturn]] void Fail(int errnoValue, const char* op);
+  void Register();
+  void HandleReadNotification();
+  void ReceiveLoop();
+  bool DatagramPending();
+  void DropDatagram();
+  void ReleaseNotifier();
+  void CloseSocket(bool destroying);
+  void RestoreDefaults();
 };
