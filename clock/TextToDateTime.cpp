@@ -1,0 +1,268 @@
+#include "clock/TextToDateTime.h"
+
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <utility>
+
+#include "clock/DateTextScanner.h"
+#include "common/Exception.h"
+
+std::uint16_t CurrentLocalYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return static_cast<std::uint16_t>(local.tm_year + 1900);
+}
+
+TConversionContext DefaultConversionContext() {
+  return TConversionContext{RegionalFormat, LocaleTraits, &CurrentLocalYear};
+}
+
+TDateFieldOrder DateFieldOrderOf(std::string_view pattern) noexcept {
+  for (const char c : pattern) {
+    switch (c) {
+      case 'd':
+      case 'D':
+        return TDateFieldOrder::DayMonthYear;
+      case 'e':
+      case 'E':
+      case 'y':
+      case 'Y':
+        return TDateFieldOrder::YearMonthDay;
+      case 'm':
+      case 'M':
+        return TDateFieldOrder::MonthDayYear;
+      default:
+        break;
+    }
+  }
+  return TDateFieldOrder::MonthDayYear;
+}
+
+std::uint16_t ApplyCenturyWindow(std::uint16_t year, std::uint16_t window,
+                                 std::uint16_t localYear) noexcept {
+  const std::int32_t base = std::int32_t{localYear} - std::int32_t{window};
+  // The year is a 16-bit field: a base before year 0 wraps it, as it always has.
+  year = static_cast<std::uint16_t>(year + (base / 100) * 100);
+  if (std::int32_t{year} < base) year = static_cast<std::uint16_t>(year + 100);
+  return year;
+}
+
+namespace {
+
+// Whether `name` occurs in `entry` starting on a character boundary, so that a
+// match never begins on the second byte of a double-byte character.
+bool ContainsAtCharBoundary(std::string_view entry, std::string_view name,
+                            const std::bitset<256>& leadBytes) noexcept {
+  for (std::size_t i = 0; i < entry.size() && entry.size() - i >= name.size();) {
+    if (std::memcmp(entry.data() + i, name.data(), name.size()) == 0) return true;
+    i += leadBytes[static_cast<unsigned char>(entry[i])] ? 2 : 1;
+  }
+  return false;
+}
+
+std::string_view TrimControls(std::string_view text) noexcept {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && static_cast<unsigned char>(text[first]) <= 0x20) ++first;
+  while (last > first && static_cast<unsigned char>(text[last - 1]) <= 0x20) --last;
+  return text.substr(first, last - first);
+}
+
+constexpr std::uint32_t kKoreanLanguage = 0x12;
+
+// After a date on a double-byte system, a day name may stand before the time:
+// step over whole words until the text ends or a designator follows.
+void SkipDayName(TDateTextScanner& scanner, const TRegionalFormat& format) noexcept {
+  do {
+    scanner.SkipToBlank();
+    scanner.SkipBlanks();
+  } while (!scanner.AtEnd() && !scanner.HasWordAt(format.AmDesignator) &&
+           !scanner.HasWordAt(format.PmDesignator));
+}
+
+// Which designator, if any, stands at the cursor: the base hour 0 for AM, 12
+// for PM, -1 for none. The user's designators are tried before the English.
+int MatchDesignator(TDateTextScanner& scanner, const TRegionalFormat& format) noexcept {
+  if (scanner.MatchWord(format.AmDesignator) || scanner.MatchWord("AM")) return 0;
+  if (scanner.MatchWord(format.PmDesignator) || scanner.MatchWord("PM")) return 12;
+  return -1;
+}
+
+}  // namespace
+
+std::int32_t FindEraOffset(std::string_view name, const TRegionalFormat& format,
+                           const TLocaleTraits& traits) noexcept {
+  if (name.empty()) return 0;
+  for (std::size_t i = 0; i < format.EraNameTable.size(); ++i) {
+    const std::string& entry = format.EraNameTable[i];
+    if (entry.empty()) break;
+    if (ContainsAtCharBoundary(entry, name, traits.LeadByteSet)) return format.EraOffsetTable[i];
+  }
+  return 0;
+}
+
+std::uint16_t EraYearToYear(std::uint16_t year, std::int32_t eraOffset,
+                            const TConversionContext& context) {
+  // 32-bit arithmetic that wraps, as the offsets come from locale data and
+  // only the low 16 bits of the result are kept.
+  std::uint32_t result = year;
+  std::uint32_t offset = static_cast<std::uint32_t>(eraOffset);
+  if (context.Traits.PrimaryLanguage == kKoreanLanguage) {
+    if (year <= 99) {
+      const std::uint32_t magnitude = eraOffset < 0 ? 0u - offset : offset;
+      const auto sum = static_cast<std::int32_t>(context.LocalYear() + magnitude);
+      result += static_cast<std::uint32_t>((sum / 100) * 100);
+    }
+    if (eraOffset > 0) offset = 0u - offset;
+  } else {
+    offset -= 1;
+  }
+  return static_cast<std::uint16_t>(result + offset);
+}
+
+bool MakeDate(std::uint16_t year, std::uint16_t month, std::uint16_t day, double& days) noexcept {
+  static constexpr std::uint16_t kDaysBefore[2][13] = {
+      {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
+      {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366}};
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  const std::uint16_t* before = kDaysBefore[leap];
+  if (day > before[month] - before[month - 1]) return false;
+  const std::int32_t y1 = year - 1;
+  const std::int32_t count =
+      y1 * 365 + y1 / 4 - y1 / 100 + y1 / 400 + before[month - 1] + day - DateDelta;
+  days = count;
+  return true;
+}
+
+bool MakeTime(std::uint16_t hour, std::uint16_t minute, std::uint16_t second,
+              std::uint16_t millisecond, double& fraction) noexcept {
+  if (hour > 23 || minute > 59 || second > 59 || millisecond > 999) return false;
+  const std::int32_t count = hour * 3'600'000 + minute * 60'000 + second * 1'000 + millisecond;
+  fraction = static_cast<double>(count) / MSecsPerDay;
+  return true;
+}
+
+bool ReadDatePart(TDateTextScanner& scanner, const TConversionContext& context, double& days) {
+  const TRegionalFormat& format = context.Format;
+  const std::string_view pattern = format.ShortDatePattern;
+  const TDateFieldOrder order = DateFieldOrderOf(pattern);
+
+  std::int32_t eraOffset = 0;
+  if (!pattern.empty() && pattern.front() == 'g') {
+    // Whatever stands before the first digit names the era.
+    scanner.SkipToDigit(context.Traits.LeadByteSet);
+    const std::string_view text = scanner.Text();
+    const std::string_view name = TrimControls(text.substr(0, scanner.Position()));
+    eraOffset = FindEraOffset(name, format, context.Traits);
+  } else if (pattern.find('e') != std::string_view::npos) {
+    eraOffset = format.EraOffsetTable[0];
+  }
+
+  TNumberField n1, n2, n3;
+  if (!scanner.ReadNumber(n1) || !scanner.MatchChar(format.DateSep) || !scanner.ReadNumber(n2)) {
+    return false;
+  }
+  std::uint16_t year, month, day;
+  if (scanner.MatchChar(format.DateSep)) {
+    if (!scanner.ReadNumber(n3)) return false;
+    TNumberField yearField;
+    switch (order) {
+      case TDateFieldOrder::MonthDayYear:
+        month = n1.Value, day = n2.Value, yearField = n3;
+        break;
+      case TDateFieldOrder::DayMonthYear:
+        day = n1.Value, month = n2.Value, yearField = n3;
+        break;
+      case TDateFieldOrder::YearMonthDay:
+      default:
+        yearField = n1, month = n2.Value, day = n3.Value;
+        break;
+    }
+    year = yearField.Value;
+    if (eraOffset > 0) {
+      year = EraYearToYear(year, eraOffset, context);
+    } else if (yearField.Length <= 2) {
+      year = ApplyCenturyWindow(year, format.CenturyWindow, context.LocalYear());
+    }
+  } else {
+    year = context.LocalYear();
+    if (order == TDateFieldOrder::DayMonthYear) {
+      day = n1.Value, month = n2.Value;
+    } else {
+      month = n1.Value, day = n2.Value;
+    }
+  }
+
+  scanner.MatchChar(format.DateSep);
+  scanner.SkipBlanks();
+  if (context.Traits.DoubleByteSystem && pattern.find("ddd") != std::string_view::npos) {
+    SkipDayName(scanner, format);
+  }
+  return MakeDate(year, month, day, days);
+}
+
+bool ReadTimePart(TDateTextScanner& scanner, const TRegionalFormat& format,
+                  double& fraction) noexcept {
+  int baseHour = MatchDesignator(scanner, format);
+  const bool designatorBefore = baseHour >= 0;
+  if (designatorBefore) scanner.SkipBlanks();
+
+  TNumberField hour, minute, second, millisecond;
+  if (!scanner.ReadNumber(hour)) return false;
+  if (scanner.MatchChar(format.TimeSep) && !scanner.ReadNumber(minute)) return false;
+  if (scanner.MatchChar(format.TimeSep) && !scanner.ReadNumber(second)) return false;
+  // A count of milliseconds, not a decimal fraction: ",5" is 5 ms.
+  if (scanner.MatchChar(format.DecimalSep) && !scanner.ReadNumber(millisecond)) return false;
+
+  // A designator after the time is looked for only when none came before it.
+  if (!designatorBefore) baseHour = MatchDesignator(scanner, format);
+  std::uint16_t hours = hour.Value;
+  if (baseHour >= 0) {
+    if (hours == 0 || hours > 12) return false;
+    if (hours == 12) hours = 0;
+    hours = static_cast<std::uint16_t>(hours + baseHour);
+  }
+  scanner.SkipBlanks();
+  return MakeTime(hours, minute.Value, second.Value, millisecond.Value, fraction);
+}
+
+bool TryTextToTime(std::string_view text, TDateTime& value, const TConversionContext& context) {
+  TDateTextScanner scanner(text);
+  double fraction;
+  if (!ReadTimePart(scanner, context.Format, fraction) || !scanner.AtEnd()) return false;
+  value = fraction;
+  return true;
+}
+
+bool TryTextToDateTime(std::string_view text, TDateTime& value, const TConversionContext& context) {
+  TDateTextScanner scanner(text);
+  double days;
+  double fraction = 0;
+  if (ReadDatePart(scanner, context, days) &&
+      (scanner.AtEnd() || ReadTimePart(scanner, context.Format, fraction))) {
+    // Before day 0 the time counts away from zero, like the days.
+    value = days >= 0 ? days + fraction : days - fraction;
+    return true;
+  }
+  return TryTextToTime(text, value, context);
+}
+
+TDateTime TextToDateTime(std::string_view text, const TConversionContext& context) {
+  TDateTime value;
+  if (!TryTextToDateTime(text, value, context)) {
+    std::string message;
+    message.reserve(text.size() + 64);
+    message += '\'';
+    message += text;
+    message += "' ne correspond pas à une date et une heure correctes";
+    throw EConvertError(std::move(message));
+  }
+  return value;
+}
+
+TDateTime TextToDateTime(std::string_view text) {
+  return TextToDateTime(text, DefaultConversionContext());
+}

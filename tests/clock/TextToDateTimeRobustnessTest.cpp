@@ -1,0 +1,131 @@
+// Any text at all ends in a value or in EConvertError, and every value is a
+// whole number of milliseconds on a date from 1 to 9999.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TextToDateTimeTestSupport.h"
+#include "clock/TextToDateTime.h"
+#include "common/Exception.h"
+
+using namespace conversion_test;
+
+namespace {
+
+constexpr double kFirstDay = -693593;  // 1 January 0001
+constexpr double kLastDay = 2958465;   // 31 December 9999
+
+// Splits a value into whole days and milliseconds and checks that they give it
+// back exactly.
+::testing::AssertionResult IsWholeMilliseconds(TDateTime value) {
+  if (!std::isfinite(value)) return ::testing::AssertionFailure() << "not finite";
+  const double days = std::trunc(value);
+  if (days < kFirstDay || days > kLastDay) {
+    return ::testing::AssertionFailure() << value << " is outside the calendar";
+  }
+  const double ms = std::round(std::fabs(value - days) * MSecsPerDay);
+  if (ms >= MSecsPerDay) return ::testing::AssertionFailure() << value << " has a day of time";
+  const double back = days >= 0 && value >= 0 ? days + ms / MSecsPerDay : days - ms / MSecsPerDay;
+  if (back != value) {
+    return ::testing::AssertionFailure() << value << " is not a whole millisecond";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Converts and checks the outcome; gives whether the text was accepted.
+bool ConvertsCleanly(std::string_view text, const TConversionContext& context) {
+  TDateTime tried = 0;
+  const bool ok = TryTextToDateTime(text, tried, context);
+  try {
+    const TDateTime value = TextToDateTime(text, context);
+    EXPECT_TRUE(ok) << "only one of the two accepted it";
+    EXPECT_EQ(value, tried);
+    EXPECT_TRUE(IsWholeMilliseconds(value));
+  } catch (const EConvertError& e) {
+    EXPECT_FALSE(ok) << "only one of the two accepted it";
+    const std::string want =
+        "'" + std::string(text) + "' ne correspond pas \xC3\xA0 une date et une heure correctes";
+    EXPECT_TRUE(e.Message() == want) << "wrong message for a text of " << text.size() << " bytes";
+  }
+  return ok;
+}
+
+struct NamedSettings {
+  const char* Name;
+  FixedYearContext Settings;
+};
+
+std::vector<NamedSettings> SweepSettings() {
+  TRegionalFormat era = FrenchFormat();
+  era.ShortDatePattern = "ggg ee/MM/dd ddd";
+  era.EraNameTable = {"\x95\xbd\x90\xac", "AD", "", "", "", "", ""};
+  era.EraOffsetTable = {1989, 1, -1, -1, -1, -1, -1};
+  era.AmDesignator = "\x8c\xdf\x91\x4f";
+  era.PmDesignator = "";
+  TLocaleTraits doubleByte;
+  doubleByte.DoubleByteSystem = true;
+  for (int b = 0x81; b <= 0x9F; ++b) doubleByte.LeadByteSet.set(b);
+  TRegionalFormat sameSeps = UsFormat();
+  sameSeps.DateSep = '.';
+  sameSeps.TimeSep = '.';
+  sameSeps.DecimalSep = '\0';
+  return {{"fr", FixedYearContext(FrenchFormat())},
+          {"en_US", FixedYearContext(UsFormat())},
+          {"era", FixedYearContext(era, doubleByte)},
+          {"same separators", FixedYearContext(sameSeps, {}, 30)}};
+}
+
+TEST(TextToDateTimeRobustness, RandomBytesEndInAValueOrConvertError) {
+  // Mostly the characters the grammar reacts to, with NULs, tabs and high bytes.
+  const std::string alphabet =
+      std::string("0123456789//::,,..  --AMPmpx", 28) + std::string("\0\t\x81\x95\xc3\xff", 6);
+  std::mt19937 random(20250101);
+  for (NamedSettings& named : SweepSettings()) {
+    SCOPED_TRACE(named.Name);
+    const TConversionContext context = named.Settings.Context();
+    int accepted = 0;
+    for (int i = 0; i < 20000; ++i) {
+      std::string text(random() % 40, ' ');
+      for (char& c : text) c = alphabet[random() % alphabet.size()];
+      accepted += ConvertsCleanly(text, context);
+      if (::testing::Test::HasFailure()) {
+        ADD_FAILURE() << "first failing text: \"" << text << "\"";
+        return;
+      }
+    }
+    // The sweep must reach the accepting paths too, not only rejections.
+    EXPECT_GT(accepted, 100);
+  }
+}
+
+TEST(TextToDateTimeRobustness, LongTexts) {
+  FixedYearContext fr{FrenchFormat()};
+  const TConversionContext context = fr.Context();
+  const std::string tail(10000, 'x');
+  struct Case {
+    std::string Text;
+    std::optional<Stamp> Want;
+  };
+  for (const Case& c : {
+           Case{std::string(10000, '0'), Stamp{1899, 12, 30}},
+           Case{std::string(10000, '1'), Rejected},
+           Case{std::string(10000, ' '), Rejected},
+           Case{std::string(10000, '\0'), Rejected},
+           Case{std::string(10000, '\xff'), Rejected},
+           Case{"1/1/2004 10:30" + tail, Stamp{2004, 1, 1, 10, 30}},
+           Case{"1/1/2004 " + tail, Rejected},
+           Case{std::string(9990, ' ') + "1/1/2004" + std::string(9990, ' '), Stamp{2004, 1, 1}},
+       }) {
+    TDateTime value = -1;
+    EXPECT_EQ(ConvertsCleanly(c.Text, context), c.Want.has_value()) << c.Text.substr(0, 20);
+    if (c.Want && TryTextToDateTime(c.Text, value, context)) {
+      EXPECT_EQ(value, Expected(*c.Want));
+    }
+  }
+}
+
+}  // namespace
