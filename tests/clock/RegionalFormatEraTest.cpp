@@ -14,6 +14,11 @@ struct TAdaptCase {
   const char* Expected;
 };
 
+void PrintTo(const TAdaptCase& c, std::ostream* os) {
+  *os << "calendar " << (c.Calendar != nullptr ? c.Calendar : "(missing)") << ", language 0x"
+      << std::hex << c.Language << ", \"" << c.Pattern << "\"";
+}
+
 class AdaptDatePatternTest : public testing::TestWithParam<TAdaptCase> {};
 
 TEST_P(AdaptDatePatternTest, Adapts) {
