@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -112,7 +113,7 @@ TEST(ClockRecordTest, EveryDayMatchesTheCivilCalendar) {
         static_cast<std::uint16_t>(ms % 1000),
     };
     const TSystemTime got = DateTimeToClockRecord(value);
-    if (Show(got) != Show(expected)) {
+    if (std::memcmp(&got, &expected, sizeof got) != 0) {
       ++mismatches;
       ADD_FAILURE() << "day " << n << ": got " << Show(got) << ", expected " << Show(expected);
     }
