@@ -343,6 +343,7 @@ TEST_F(TWSocketTest, FloodIsHandledInBoundedRunsWithoutLoss) {
   ASSERT_EQ(calls.size(), static_cast<std::size_t>(kCount));
   for (int i = 0; i < kCount; ++i) ASSERT_EQ(calls[i].text, std::to_string(i)) << "at " << i;
   EXPECT_GE(handledWhenLoopRan, 1);
+  EXPECT_LT(handledWhenLoopRan, kCount) << "the flood held the event loop to its end";
   EXPECT_LE(handledWhenLoopRan, TWSocket::kMaxDatagramsPerNotification);
 }
 
