@@ -51,5 +51,8 @@ void TQuitOnSignals::Drain() {
   bool received = false;
   // Bounded: the pipe is non-blocking and holds few bytes.
   while (read(pipe_[0], bytes, sizeof bytes) > 0) received = true;
-  if (received) QCoreApplication::quit();
+  if (!received) return;
+  requested_ = true;
+  // Every running loop ends, an open error box's own included.
+  QCoreApplication::exit(0);
 }

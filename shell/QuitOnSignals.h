@@ -15,10 +15,15 @@ class TQuitOnSignals : public QObject {
   explicit TQuitOnSignals(QObject* parent = nullptr);
   ~TQuitOnSignals() override;
 
+  // A signal came: set before the event loop runs (while a box of the first
+  // activation was open, say), it tells the program not to start the loop.
+  bool Requested() const { return requested_; }
+
  private:
   int pipe_[2] = {-1, -1};
   QSocketNotifier* notifier_ = nullptr;
   struct sigaction previous_[3] = {};
+  bool requested_ = false;
 
   void Drain();
 };

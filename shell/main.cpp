@@ -39,6 +39,9 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(mainWindow->windowIcon());
 
   mainWindow->ShowMainWindow();
+  // A close or a stop request answered while an error box of the first
+  // activation was open came before the loop that it would have ended.
+  if (!mainWindow->isVisible() || quitOnSignals.Requested()) return 0;
   QApplication::exec();
   return 0;
 }
