@@ -84,9 +84,8 @@ TEST_F(FormTest, BuiltWindowHasItsDefinitionAndNothingListensYet) {
   form->show();
   EXPECT_EQ(form->frameGeometry(), QRect(287, 168, 217, 161));
 
-  auto* raw = form.get();
   form.reset();
-  EXPECT_NE(ChronavalFPrg, raw);
+  EXPECT_EQ(ChronavalFPrg, nullptr);
 }
 
 TEST_F(FormTest, FormCreateTakesTheFirstArgumentUnchanged) {
