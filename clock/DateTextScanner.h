@@ -22,11 +22,12 @@ struct TNumberField {
 
 // Whether two texts of equal length match as AM/PM designators. Only the ASCII
 // letters fold, so the result never depends on the process locale.
-inline bool SameDesignator(std::string_view a, std::string_view b) noexcept {
+[[gnu::always_inline]] inline bool SameDesignator(std::string_view a, std::string_view b) noexcept {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     unsigned char x = static_cast<unsigned char>(a[i]);
     unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x == y) continue;
     if (static_cast<unsigned>(x - 'A') < 26u) x += 'a' - 'A';
     if (static_cast<unsigned>(y - 'A') < 26u) y += 'a' - 'A';
     if (x != y) return false;
@@ -34,45 +35,61 @@ inline bool SameDesignator(std::string_view a, std::string_view b) noexcept {
   return true;
 }
 
+// The conversion's inner loops: always inlined, so that the cursor stays in a
+// register.
+#define CHRONAVAL_SCAN [[gnu::always_inline]] inline
+
 // A cursor over a text. Position 0 is the first character; the cursor is past
-// the end once Position() >= Text().size() (a double-byte step may leave it one
-// beyond that). Positions are size_t, so texts of any length are safe.
+// the end once AtEnd(). Every position beyond the end behaves as the end does
+// (nothing can be read there), so the cursor never goes further than the end.
 class TDateTextScanner {
  public:
   explicit TDateTextScanner(std::string_view text, std::size_t position = 0) noexcept
-      : text_(text), pos_(position) {}
+      : begin_(text.data()), end_(text.data() + text.size()), cur_(begin_) {
+    MoveTo(position);
+  }
 
-  std::string_view Text() const noexcept { return text_; }
-  std::size_t Position() const noexcept { return pos_; }
-  bool AtEnd() const noexcept { return pos_ >= text_.size(); }
+  std::string_view Text() const noexcept {
+    return std::string_view(begin_, static_cast<std::size_t>(end_ - begin_));
+  }
+  CHRONAVAL_SCAN std::size_t Position() const noexcept {
+    return static_cast<std::size_t>(cur_ - begin_);
+  }
+  CHRONAVAL_SCAN void MoveTo(std::size_t position) noexcept {
+    cur_ = position < static_cast<std::size_t>(end_ - begin_) ? begin_ + position : end_;
+  }
+  CHRONAVAL_SCAN bool AtEnd() const noexcept { return cur_ == end_; }
+  // The character at the cursor; only when not AtEnd().
+  CHRONAVAL_SCAN char Current() const noexcept { return *cur_; }
 
-  void SkipBlanks() noexcept {
-    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+  CHRONAVAL_SCAN void SkipBlanks() noexcept {
+    while (cur_ != end_ && *cur_ == ' ') ++cur_;
   }
 
   // Blanks, then digits while the value stays below 1000: "12345" gives 1234
   // and leaves the 5. Fails, with the blanks skipped, when no digit follows.
-  bool ReadNumber(TNumberField& field) noexcept {
+  CHRONAVAL_SCAN bool ReadNumber(TNumberField& field) noexcept {
     SkipBlanks();
-    const std::size_t start = pos_;
+    const char* const start = cur_;
     unsigned value = 0;
-    while (pos_ < text_.size() && value < 1000) {
-      const unsigned digit = static_cast<unsigned char>(text_[pos_]) - '0';
+    while (cur_ != end_) {
+      const unsigned digit = static_cast<unsigned char>(*cur_) - unsigned{'0'};
       if (digit > 9) break;
       value = value * 10 + digit;
-      ++pos_;
+      ++cur_;
+      if (value >= 1000) break;
     }
-    if (pos_ == start) return false;
+    if (cur_ == start) return false;
     field.Value = static_cast<std::uint16_t>(value);
-    field.Length = static_cast<std::uint8_t>(pos_ - start);
+    field.Length = static_cast<std::uint8_t>(cur_ - start);
     return true;
   }
 
   // Blanks (they stay skipped even when the match fails), then exactly c.
-  bool MatchChar(char c) noexcept {
+  CHRONAVAL_SCAN bool MatchChar(char c) noexcept {
     SkipBlanks();
-    if (pos_ < text_.size() && text_[pos_] == c) {
-      ++pos_;
+    if (cur_ != end_ && *cur_ == c) {
+      ++cur_;
       return true;
     }
     return false;
@@ -80,38 +97,40 @@ class TDateTextScanner {
 
   // An empty word never matches and skips nothing; otherwise blanks, then the
   // word under the designator comparison.
-  bool MatchWord(std::string_view word) noexcept {
+  CHRONAVAL_SCAN bool MatchWord(std::string_view word) noexcept {
     if (word.empty()) return false;
     SkipBlanks();
     if (!HasWordAt(word)) return false;
-    pos_ += word.size();
+    cur_ += word.size();
     return true;
   }
 
   // Whether the characters at the cursor, as many as the word has, match it as
   // a designator. Nothing is skipped; an empty word always matches.
-  bool HasWordAt(std::string_view word) const noexcept {
-    if (pos_ > text_.size()) return word.empty();
-    return SameDesignator(text_.substr(pos_, word.size()), word);
+  CHRONAVAL_SCAN bool HasWordAt(std::string_view word) const noexcept {
+    const std::size_t left = static_cast<std::size_t>(end_ - cur_);
+    return word.size() <= left && SameDesignator(std::string_view(cur_, word.size()), word);
   }
 
-  // Up to the next digit, moving over double-byte characters whole.
-  void SkipToDigit(const std::bitset<256>& leadBytes) noexcept {
-    while (pos_ < text_.size()) {
-      const unsigned char c = static_cast<unsigned char>(text_[pos_]);
+  // Up to the next digit, moving over double-byte characters whole (a lead
+  // byte at the very end leaves the cursor at the end).
+  CHRONAVAL_SCAN void SkipToDigit(const std::bitset<256>& leadBytes) noexcept {
+    while (cur_ != end_) {
+      const unsigned char c = static_cast<unsigned char>(*cur_);
       if (static_cast<unsigned>(c - '0') < 10u) return;
-      pos_ += leadBytes[c] ? 2 : 1;
+      cur_ += leadBytes[c] && end_ - cur_ >= 2 ? 2 : 1;
     }
   }
 
   // Up to the next blank or the end.
-  void SkipToBlank() noexcept {
-    while (pos_ < text_.size() && text_[pos_] != ' ') ++pos_;
+  CHRONAVAL_SCAN void SkipToBlank() noexcept {
+    while (cur_ != end_ && *cur_ != ' ') ++cur_;
   }
 
  private:
-  std::string_view text_;
-  std::size_t pos_;
+  const char* begin_;
+  const char* end_;
+  const char* cur_;
 };
 
 enum class TDateFieldOrder { MonthDayYear, DayMonthYear, YearMonthDay };

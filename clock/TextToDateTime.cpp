@@ -19,7 +19,16 @@ TConversionContext DefaultConversionContext() {
   return TConversionContext{RegionalFormat, LocaleTraits, &CurrentLocalYear};
 }
 
-TDateFieldOrder DateFieldOrderOf(std::string_view pattern) noexcept {
+// The conversion runs once per datagram and must stay cheap: the steps of the
+// common texts are forced inline into the two entry points, so that the
+// cursor lives in registers, and the rare steps (era names, day names, the
+// error message) stay out of line.
+#define CHRONAVAL_HOT inline __attribute__((always_inline))
+#define CHRONAVAL_COLD __attribute__((noinline, cold))
+
+namespace {
+
+CHRONAVAL_HOT TDateFieldOrder FieldOrder(std::string_view pattern) noexcept {
   for (const char c : pattern) {
     switch (c) {
       case 'd':
@@ -40,16 +49,14 @@ TDateFieldOrder DateFieldOrderOf(std::string_view pattern) noexcept {
   return TDateFieldOrder::MonthDayYear;
 }
 
-std::uint16_t ApplyCenturyWindow(std::uint16_t year, std::uint16_t window,
-                                 std::uint16_t localYear) noexcept {
+CHRONAVAL_HOT std::uint16_t WindowYear(std::uint16_t year, std::uint16_t window,
+                                       std::uint16_t localYear) noexcept {
   const std::int32_t base = std::int32_t{localYear} - std::int32_t{window};
   // The year is a 16-bit field: a base before year 0 wraps it, as it always has.
   year = static_cast<std::uint16_t>(year + (base / 100) * 100);
   if (std::int32_t{year} < base) year = static_cast<std::uint16_t>(year + 100);
   return year;
 }
-
-namespace {
 
 // Whether `name` occurs in `entry` starting on a character boundary, so that a
 // match never begins on the second byte of a double-byte character.
@@ -72,25 +79,205 @@ std::string_view TrimControls(std::string_view text) noexcept {
 
 constexpr std::uint32_t kKoreanLanguage = 0x12;
 
+// Whatever stands before the first digit names the era. Gives the position of
+// that digit, and the era's offset.
+CHRONAVAL_COLD std::size_t ReadEraName(std::string_view text, std::size_t position,
+                                       const TConversionContext& context,
+                                       std::int32_t& eraOffset) noexcept {
+  TDateTextScanner scanner(text, position);
+  scanner.SkipToDigit(context.Traits.LeadByteSet);
+  const std::string_view name = TrimControls(text.substr(0, scanner.Position()));
+  eraOffset = FindEraOffset(name, context.Format, context.Traits);
+  return scanner.Position();
+}
+
 // After a date on a double-byte system, a day name may stand before the time:
-// step over whole words until the text ends or a designator follows.
-void SkipDayName(TDateTextScanner& scanner, const TRegionalFormat& format) noexcept {
+// step over whole words until the text ends or a designator follows. The first
+// word is always stepped over.
+CHRONAVAL_COLD std::size_t SkipDayName(std::string_view text, std::size_t position,
+                                       const TRegionalFormat& format) noexcept {
+  TDateTextScanner scanner(text, position);
   do {
     scanner.SkipToBlank();
     scanner.SkipBlanks();
   } while (!scanner.AtEnd() && !scanner.HasWordAt(format.AmDesignator) &&
            !scanner.HasWordAt(format.PmDesignator));
+  return scanner.Position();
+}
+
+CHRONAVAL_HOT unsigned char FoldAscii(char c) noexcept {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return static_cast<unsigned>(u - 'A') < 26u ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
+}
+
+// The designators in the order they are tried, from a position whose blanks
+// are skipped: the base hour (or -1) and the position after a match. Kept out
+// of line, and away from the cursor, so that the common texts stay compact.
+struct TDesignatorMatch {
+  int BaseHour;
+  std::size_t Position;
+};
+[[gnu::noinline]] TDesignatorMatch MatchDesignatorAt(std::string_view text, std::size_t position,
+                                                     const TRegionalFormat& format) noexcept {
+  TDateTextScanner scanner(text, position);
+  int baseHour = -1;
+  if (scanner.MatchWord(format.AmDesignator) || scanner.MatchWord("AM")) {
+    baseHour = 0;
+  } else if (scanner.MatchWord(format.PmDesignator) || scanner.MatchWord("PM")) {
+    baseHour = 12;
+  }
+  return {baseHour, scanner.Position()};
 }
 
 // Which designator, if any, stands at the cursor: the base hour 0 for AM, 12
 // for PM, -1 for none. The user's designators are tried before the English.
-int MatchDesignator(TDateTextScanner& scanner, const TRegionalFormat& format) noexcept {
-  if (scanner.MatchWord(format.AmDesignator) || scanner.MatchWord("AM")) return 0;
-  if (scanner.MatchWord(format.PmDesignator) || scanner.MatchWord("PM")) return 12;
-  return -1;
+CHRONAVAL_HOT int MatchDesignator(TDateTextScanner& scanner,
+                                  const TRegionalFormat& format) noexcept {
+  // "AM" and "PM" are never empty, so the attempts always skip the blanks; a
+  // designator can only stand here if its first letter does.
+  scanner.SkipBlanks();
+  if (scanner.AtEnd()) return -1;
+  const unsigned char first = FoldAscii(scanner.Current());
+  if (first != 'a' && first != 'p' &&
+      (format.AmDesignator.empty() || FoldAscii(format.AmDesignator.front()) != first) &&
+      (format.PmDesignator.empty() || FoldAscii(format.PmDesignator.front()) != first)) {
+    return -1;
+  }
+  const TDesignatorMatch match = MatchDesignatorAt(scanner.Text(), scanner.Position(), format);
+  scanner.MoveTo(match.Position);
+  return match.BaseHour;
+}
+
+CHRONAVAL_HOT bool DateFromFields(std::uint16_t year, std::uint16_t month, std::uint16_t day,
+                                  double& days) noexcept {
+  static constexpr std::uint16_t kDaysBefore[2][13] = {
+      {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
+      {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366}};
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  const std::uint16_t* before = kDaysBefore[leap];
+  if (day > before[month] - before[month - 1]) return false;
+  const std::int32_t y1 = year - 1;
+  const std::int32_t count =
+      y1 * 365 + y1 / 4 - y1 / 100 + y1 / 400 + before[month - 1] + day - DateDelta;
+  days = count;
+  return true;
+}
+
+CHRONAVAL_HOT bool TimeFromFields(std::uint16_t hour, std::uint16_t minute, std::uint16_t second,
+                                  std::uint16_t millisecond, double& fraction) noexcept {
+  if (hour > 23 || minute > 59 || second > 59 || millisecond > 999) return false;
+  const std::int32_t count = hour * 3'600'000 + minute * 60'000 + second * 1'000 + millisecond;
+  fraction = static_cast<double>(count) / MSecsPerDay;
+  return true;
+}
+
+CHRONAVAL_HOT bool ReadDate(TDateTextScanner& scanner, const TConversionContext& context,
+                            double& days) {
+  const TRegionalFormat& format = context.Format;
+  const std::string_view pattern = format.ShortDatePattern;
+  const TDateFieldOrder order = FieldOrder(pattern);
+
+  std::int32_t eraOffset = 0;
+  if (!pattern.empty() && pattern.front() == 'g') {
+    scanner.MoveTo(ReadEraName(scanner.Text(), scanner.Position(), context, eraOffset));
+  } else if (format.EraOffsetTable[0] > 0 && pattern.find('e') != std::string_view::npos) {
+    // Only a positive offset changes the year, so the pattern is searched
+    // only when the era tables hold one.
+    eraOffset = format.EraOffsetTable[0];
+  }
+
+  TNumberField n1, n2, n3;
+  if (!scanner.ReadNumber(n1) || !scanner.MatchChar(format.DateSep) || !scanner.ReadNumber(n2)) {
+    return false;
+  }
+  std::uint16_t year, month, day;
+  if (scanner.MatchChar(format.DateSep)) {
+    if (!scanner.ReadNumber(n3)) return false;
+    TNumberField yearField;
+    switch (order) {
+      case TDateFieldOrder::MonthDayYear:
+        month = n1.Value, day = n2.Value, yearField = n3;
+        break;
+      case TDateFieldOrder::DayMonthYear:
+        day = n1.Value, month = n2.Value, yearField = n3;
+        break;
+      case TDateFieldOrder::YearMonthDay:
+      default:
+        yearField = n1, month = n2.Value, day = n3.Value;
+        break;
+    }
+    year = yearField.Value;
+    if (eraOffset > 0) {
+      year = EraYearToYear(year, eraOffset, context);
+    } else if (yearField.Length <= 2) {
+      year = WindowYear(year, format.CenturyWindow, context.LocalYear());
+    }
+  } else {
+    year = context.LocalYear();
+    if (order == TDateFieldOrder::DayMonthYear) {
+      day = n1.Value, month = n2.Value;
+    } else {
+      month = n1.Value, day = n2.Value;
+    }
+  }
+
+  scanner.MatchChar(format.DateSep);
+  scanner.SkipBlanks();
+  if (context.Traits.DoubleByteSystem && pattern.find("ddd") != std::string_view::npos) {
+    scanner.MoveTo(SkipDayName(scanner.Text(), scanner.Position(), format));
+  }
+  return DateFromFields(year, month, day, days);
+}
+
+CHRONAVAL_HOT bool ReadTime(TDateTextScanner& scanner, const TRegionalFormat& format,
+                            double& fraction) noexcept {
+  int baseHour = MatchDesignator(scanner, format);
+  const bool designatorBefore = baseHour >= 0;
+  if (designatorBefore) scanner.SkipBlanks();
+
+  TNumberField hour, minute, second, millisecond;
+  if (!scanner.ReadNumber(hour)) return false;
+  // Seconds only after minutes: where one separator failed, a second try at
+  // the same place would fail too.
+  if (scanner.MatchChar(format.TimeSep)) {
+    if (!scanner.ReadNumber(minute)) return false;
+    if (scanner.MatchChar(format.TimeSep) && !scanner.ReadNumber(second)) return false;
+  }
+  // A count of milliseconds, not a decimal fraction: ",5" is 5 ms.
+  if (scanner.MatchChar(format.DecimalSep) && !scanner.ReadNumber(millisecond)) return false;
+
+  // A designator after the time is looked for only when none came before it.
+  if (!designatorBefore) baseHour = MatchDesignator(scanner, format);
+  std::uint16_t hours = hour.Value;
+  if (baseHour >= 0) {
+    if (hours == 0 || hours > 12) return false;
+    if (hours == 12) hours = 0;
+    hours = static_cast<std::uint16_t>(hours + baseHour);
+  }
+  scanner.SkipBlanks();
+  return TimeFromFields(hours, minute.Value, second.Value, millisecond.Value, fraction);
+}
+
+[[noreturn]] CHRONAVAL_COLD void RaiseConvertError(std::string_view text) {
+  std::string message;
+  message.reserve(text.size() + 64);
+  message += '\'';
+  message += text;
+  message += "' ne correspond pas à une date et une heure correctes";
+  throw EConvertError(std::move(message));
 }
 
 }  // namespace
+
+TDateFieldOrder DateFieldOrderOf(std::string_view pattern) noexcept {
+  return FieldOrder(pattern);
+}
+
+std::uint16_t ApplyCenturyWindow(std::uint16_t year, std::uint16_t window,
+                                 std::uint16_t localYear) noexcept {
+  return WindowYear(year, window, localYear);
+}
 
 std::int32_t FindEraOffset(std::string_view name, const TRegionalFormat& format,
                            const TLocaleTraits& traits) noexcept {
@@ -123,116 +310,27 @@ std::uint16_t EraYearToYear(std::uint16_t year, std::int32_t eraOffset,
 }
 
 bool MakeDate(std::uint16_t year, std::uint16_t month, std::uint16_t day, double& days) noexcept {
-  static constexpr std::uint16_t kDaysBefore[2][13] = {
-      {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
-      {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366}};
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-  const std::uint16_t* before = kDaysBefore[leap];
-  if (day > before[month] - before[month - 1]) return false;
-  const std::int32_t y1 = year - 1;
-  const std::int32_t count =
-      y1 * 365 + y1 / 4 - y1 / 100 + y1 / 400 + before[month - 1] + day - DateDelta;
-  days = count;
-  return true;
+  return DateFromFields(year, month, day, days);
 }
 
 bool MakeTime(std::uint16_t hour, std::uint16_t minute, std::uint16_t second,
               std::uint16_t millisecond, double& fraction) noexcept {
-  if (hour > 23 || minute > 59 || second > 59 || millisecond > 999) return false;
-  const std::int32_t count = hour * 3'600'000 + minute * 60'000 + second * 1'000 + millisecond;
-  fraction = static_cast<double>(count) / MSecsPerDay;
-  return true;
+  return TimeFromFields(hour, minute, second, millisecond, fraction);
 }
 
 bool ReadDatePart(TDateTextScanner& scanner, const TConversionContext& context, double& days) {
-  const TRegionalFormat& format = context.Format;
-  const std::string_view pattern = format.ShortDatePattern;
-  const TDateFieldOrder order = DateFieldOrderOf(pattern);
-
-  std::int32_t eraOffset = 0;
-  if (!pattern.empty() && pattern.front() == 'g') {
-    // Whatever stands before the first digit names the era.
-    scanner.SkipToDigit(context.Traits.LeadByteSet);
-    const std::string_view text = scanner.Text();
-    const std::string_view name = TrimControls(text.substr(0, scanner.Position()));
-    eraOffset = FindEraOffset(name, format, context.Traits);
-  } else if (pattern.find('e') != std::string_view::npos) {
-    eraOffset = format.EraOffsetTable[0];
-  }
-
-  TNumberField n1, n2, n3;
-  if (!scanner.ReadNumber(n1) || !scanner.MatchChar(format.DateSep) || !scanner.ReadNumber(n2)) {
-    return false;
-  }
-  std::uint16_t year, month, day;
-  if (scanner.MatchChar(format.DateSep)) {
-    if (!scanner.ReadNumber(n3)) return false;
-    TNumberField yearField;
-    switch (order) {
-      case TDateFieldOrder::MonthDayYear:
-        month = n1.Value, day = n2.Value, yearField = n3;
-        break;
-      case TDateFieldOrder::DayMonthYear:
-        day = n1.Value, month = n2.Value, yearField = n3;
-        break;
-      case TDateFieldOrder::YearMonthDay:
-      default:
-        yearField = n1, month = n2.Value, day = n3.Value;
-        break;
-    }
-    year = yearField.Value;
-    if (eraOffset > 0) {
-      year = EraYearToYear(year, eraOffset, context);
-    } else if (yearField.Length <= 2) {
-      year = ApplyCenturyWindow(year, format.CenturyWindow, context.LocalYear());
-    }
-  } else {
-    year = context.LocalYear();
-    if (order == TDateFieldOrder::DayMonthYear) {
-      day = n1.Value, month = n2.Value;
-    } else {
-      month = n1.Value, day = n2.Value;
-    }
-  }
-
-  scanner.MatchChar(format.DateSep);
-  scanner.SkipBlanks();
-  if (context.Traits.DoubleByteSystem && pattern.find("ddd") != std::string_view::npos) {
-    SkipDayName(scanner, format);
-  }
-  return MakeDate(year, month, day, days);
+  return ReadDate(scanner, context, days);
 }
 
 bool ReadTimePart(TDateTextScanner& scanner, const TRegionalFormat& format,
                   double& fraction) noexcept {
-  int baseHour = MatchDesignator(scanner, format);
-  const bool designatorBefore = baseHour >= 0;
-  if (designatorBefore) scanner.SkipBlanks();
-
-  TNumberField hour, minute, second, millisecond;
-  if (!scanner.ReadNumber(hour)) return false;
-  if (scanner.MatchChar(format.TimeSep) && !scanner.ReadNumber(minute)) return false;
-  if (scanner.MatchChar(format.TimeSep) && !scanner.ReadNumber(second)) return false;
-  // A count of milliseconds, not a decimal fraction: ",5" is 5 ms.
-  if (scanner.MatchChar(format.DecimalSep) && !scanner.ReadNumber(millisecond)) return false;
-
-  // A designator after the time is looked for only when none came before it.
-  if (!designatorBefore) baseHour = MatchDesignator(scanner, format);
-  std::uint16_t hours = hour.Value;
-  if (baseHour >= 0) {
-    if (hours == 0 || hours > 12) return false;
-    if (hours == 12) hours = 0;
-    hours = static_cast<std::uint16_t>(hours + baseHour);
-  }
-  scanner.SkipBlanks();
-  return MakeTime(hours, minute.Value, second.Value, millisecond.Value, fraction);
+  return ReadTime(scanner, format, fraction);
 }
 
 bool TryTextToTime(std::string_view text, TDateTime& value, const TConversionContext& context) {
   TDateTextScanner scanner(text);
   double fraction;
-  if (!ReadTimePart(scanner, context.Format, fraction) || !scanner.AtEnd()) return false;
+  if (!ReadTime(scanner, context.Format, fraction) || !scanner.AtEnd()) return false;
   value = fraction;
   return true;
 }
@@ -241,8 +339,8 @@ bool TryTextToDateTime(std::string_view text, TDateTime& value, const TConversio
   TDateTextScanner scanner(text);
   double days;
   double fraction = 0;
-  if (ReadDatePart(scanner, context, days) &&
-      (scanner.AtEnd() || ReadTimePart(scanner, context.Format, fraction))) {
+  if (ReadDate(scanner, context, days) &&
+      (scanner.AtEnd() || ReadTime(scanner, context.Format, fraction))) {
     // Before day 0 the time counts away from zero, like the days.
     value = days >= 0 ? days + fraction : days - fraction;
     return true;
@@ -252,17 +350,12 @@ bool TryTextToDateTime(std::string_view text, TDateTime& value, const TConversio
 
 TDateTime TextToDateTime(std::string_view text, const TConversionContext& context) {
   TDateTime value;
-  if (!TryTextToDateTime(text, value, context)) {
-    std::string message;
-    message.reserve(text.size() + 64);
-    message += '\'';
-    message += text;
-    message += "' ne correspond pas à une date et une heure correctes";
-    throw EConvertError(std::move(message));
-  }
+  if (!TryTextToDateTime(text, value, context)) RaiseConvertError(text);
   return value;
 }
 
 TDateTime TextToDateTime(std::string_view text) {
-  return TextToDateTime(text, DefaultConversionContext());
+  // The context only refers to the process-wide settings, so one serves every call.
+  static const TConversionContext context = DefaultConversionContext();
+  return TextToDateTime(text, context);
 }

@@ -76,7 +76,7 @@ TEST(DateTextScanner, SkipToDigitStepsOverDoubleByteCharactersWhole) {
       "97");
   plain.SkipToDigit({});
   EXPECT_EQ(plain.Position(), 3u);
-  // A lead byte at the very end moves the cursor one past the end: nothing reads there.
+  // A lead byte at the very end leaves the cursor at the end, where nothing reads.
   TDateTextScanner trailing("x\x81");
   trailing.SkipToDigit(lead);
   EXPECT_TRUE(trailing.AtEnd());
