@@ -2,7 +2,8 @@
 // the real local clock, as a datagram is converted) beside glibc's strptime +
 // timegm, QDateTime::fromString with a matching format, and a hand-written
 // scanner of exactly dd/MM/yyyy HH:mm:ss as the least work possible. A ratio
-// table follows the usual output.
+// table follows the usual output; on a busy machine, run with
+// --benchmark_repetitions=5 so that it compares the fastest repetitions.
 //
 // Instruction counts: `--instructions=<way>:<text>:<count>` converts one text
 // <count> times and exits (way: chronaval, strptime, qt, fixed; text: the index
@@ -13,6 +14,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -141,26 +143,35 @@ void Register() {
     for (const NamedWay& way : kWays) {
       if (way.Convert == Fixed && i != kFixedText) continue;
       const std::string name = std::string(way.Name) + "/" + kTexts[i].Id;
-      benchmark::RegisterBenchmark(name.c_str(), [way, i](benchmark::State& state) {
-        const BenchText& text = kTexts[i];
-        UseSettings(text.UsSettings);
-        for (auto _ : state) benchmark::DoNotOptimize(way.Convert(text));
-      });
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [way, i](benchmark::State& state) {
+                                     const BenchText& text = kTexts[i];
+                                     UseSettings(text.UsSettings);
+                                     for (auto _ : state) {
+                                       benchmark::DoNotOptimize(way.Convert(text));
+                                     }
+                                   })
+          // With repetitions, the fastest one is the least disturbed by
+          // whatever else the machine runs.
+          ->ComputeStatistics("min", [](const std::vector<double>& v) {
+            return *std::min_element(v.begin(), v.end());
+          });
     }
   }
 }
 
-// The usual console output, keeping each benchmark's CPU time for the table.
+// The usual console output, keeping each benchmark's CPU time for the table:
+// the fastest repetition when there are several.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
       const std::string name = run.run_name.str();
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
         ns_[name] = run.GetAdjustedCPUTime();
-        medians_[name] = true;
-      } else if (run.run_type == Run::RT_Iteration && !medians_[name]) {
+        aggregated_[name] = true;
+      } else if (run.run_type == Run::RT_Iteration && !aggregated_[name]) {
         ns_[name] = run.GetAdjustedCPUTime();
       }
     }
@@ -189,7 +200,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   std::map<std::string, double> ns_;
-  std::map<std::string, bool> medians_;
+  std::map<std::string, bool> aggregated_;
 };
 
 // Every way must read the texts it is given as the conversion does, or the

@@ -72,13 +72,21 @@ class TDateTextScanner {
     SkipBlanks();
     const char* const start = cur_;
     unsigned value = 0;
-    while (cur_ != end_) {
+    // Three digits can't reach the limit, so only the later ones check it.
+    for (int i = 0; i < 3; ++i) {
+      if (cur_ == end_) goto read;
+      const unsigned digit = static_cast<unsigned char>(*cur_) - unsigned{'0'};
+      if (digit > 9) goto read;
+      value = value * 10 + digit;
+      ++cur_;
+    }
+    while (value < 1000 && cur_ != end_) {
       const unsigned digit = static_cast<unsigned char>(*cur_) - unsigned{'0'};
       if (digit > 9) break;
       value = value * 10 + digit;
       ++cur_;
-      if (value >= 1000) break;
     }
+  read:
     if (cur_ == start) return false;
     field.Value = static_cast<std::uint16_t>(value);
     field.Length = static_cast<std::uint8_t>(cur_ - start);
