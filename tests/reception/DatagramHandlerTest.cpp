@@ -51,7 +51,7 @@ class TFakeText : public TTextControl {
 
 std::string RecordText(TDateTime value) {
   const TSystemTime r = DateTimeToClockRecord(value);
-  char text[40];
+  char text[64];
   std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%03u", r.wYear, r.wMonth, r.wDay,
                 r.wHour, r.wMinute, r.wSecond, r.wMilliseconds);
   return text;
@@ -158,7 +158,9 @@ TEST_F(DatagramHandlerTest, OutcomeOfOneDatagram) {
     EXPECT_EQ(eHeure.Text(), o.eHeure);
     EXPECT_EQ(convertError, o.convertError);
     ASSERT_EQ(set.has_value(), o.clock != nullptr);
-    if (set) EXPECT_EQ(RecordText(*set), o.clock);
+    if (set) {
+      EXPECT_EQ(RecordText(*set), o.clock);
+    }
   }
 }
 

@@ -169,7 +169,9 @@ TEST_F(TWSocketTest, ListenFailuresLeaveTheComponentClosedWithoutLeaks) {
     } catch (const ESocketException& e) {
       EXPECT_EQ(e.Message(), c.message);
     }
-    if (c.lastError >= 0) EXPECT_EQ(socket.LastError(), c.lastError);
+    if (c.lastError >= 0) {
+      EXPECT_EQ(socket.LastError(), c.lastError);
+    }
     EXPECT_EQ(socket.State(), TSocketState::wsClosed);
     EXPECT_EQ(socket.HSocket(), -1);
     EXPECT_EQ(connectedCalls, 0);
