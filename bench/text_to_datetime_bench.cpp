@@ -222,13 +222,13 @@ bool WaysAgree() {
 }
 
 // --instructions=<way>:<text>:<count>
-int CountInstructions(const char* spec) {
+int CountInstructions(const char* request) {
   char wayName[16] = {};
   int text = 0;
   long count = 0;
-  if (std::sscanf(spec, "%15[a-z]:%d:%ld", wayName, &text, &count) != 3 || text < 0 ||
+  if (std::sscanf(request, "%15[a-z]:%d:%ld", wayName, &text, &count) != 3 || text < 0 ||
       text >= static_cast<int>(std::size(kTexts))) {
-    std::fprintf(stderr, "bad --instructions spec: %s\n", spec);
+    std::fprintf(stderr, "bad --instructions request: %s\n", request);
     return 2;
   }
   for (const NamedWay& way : kWays) {

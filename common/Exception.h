@@ -21,11 +21,11 @@ class Exception : public std::exception {
   std::uintptr_t raiseAddress_;
 };
 
-#define CHRONAVAL_EXCEPTION_CLASS(Name, Base)                                \
-  class Name : public Base {                                                 \
-   public:                                                                   \
-    using Base::Base;                                                        \
-    const char* ClassName() const noexcept override { return #Name; }        \
+#define CHRONAVAL_EXCEPTION_CLASS(Name, Base)                         \
+  class Name : public Base {                                          \
+   public:                                                            \
+    using Base::Base;                                                 \
+    const char* ClassName() const noexcept override { return #Name; } \
   }
 
 // The silent kind: dropped by the error box.
