@@ -1,5 +1,6 @@
 #include "clock/TextToDateTime.h"
 
+#include <array>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -28,23 +29,112 @@ TConversionContext DefaultConversionContext() {
 
 namespace {
 
+// A cursor over a short text that has been copied into a buffer ending in a
+// stop byte: a byte that is neither a blank, nor a digit, nor any separator of
+// the settings. Blanks, digits and separators are then read without checking
+// for the end, as the stop byte ends every run and matches nothing. It moves
+// exactly as TDateTextScanner does over the same text; designators, era names
+// and day names, which compare more than one character, still go by the
+// length.
+class TPaddedScanner {
+ public:
+  // Texts shorter than this are copied; longer ones are read in place.
+  static constexpr std::size_t kCapacity = 64;
+
+  // `padded` is the copy; the byte after it is the stop byte.
+  explicit TPaddedScanner(std::string_view padded) noexcept
+      : begin_(padded.data()), end_(padded.data() + padded.size()), cur_(begin_) {}
+
+  std::string_view Text() const noexcept {
+    return std::string_view(begin_, static_cast<std::size_t>(end_ - begin_));
+  }
+  CHRONAVAL_SCAN std::size_t Position() const noexcept {
+    return static_cast<std::size_t>(cur_ - begin_);
+  }
+  CHRONAVAL_SCAN void MoveTo(std::size_t position) noexcept {
+    cur_ = position < static_cast<std::size_t>(end_ - begin_) ? begin_ + position : end_;
+  }
+  CHRONAVAL_SCAN bool AtEnd() const noexcept { return cur_ == end_; }
+  CHRONAVAL_SCAN char Current() const noexcept { return *cur_; }
+
+  CHRONAVAL_SCAN void SkipBlanks() noexcept {
+    while (*cur_ == ' ') ++cur_;
+  }
+
+  CHRONAVAL_SCAN bool ReadNumber(TNumberField& field) noexcept {
+    // Blanks before a number are rare: look for the digit first.
+    unsigned digit = Digit(*cur_);
+    if (digit > 9) [[unlikely]] {
+      SkipBlanks();
+      digit = Digit(*cur_);
+      if (digit > 9) return false;
+    }
+    const char* const start = cur_;
+    unsigned value = digit;
+    ++cur_;
+    // Three digits can't reach the limit, so only the later ones check it.
+    for (int i = 0; i < 2; ++i) {
+      digit = Digit(*cur_);
+      if (digit > 9) goto read;
+      value = value * 10 + digit;
+      ++cur_;
+    }
+    while (value < 1000) {
+      digit = Digit(*cur_);
+      if (digit > 9) break;
+      value = value * 10 + digit;
+      ++cur_;
+    }
+  read:
+    field.Value = static_cast<std::uint16_t>(value);
+    field.Length = static_cast<std::uint8_t>(cur_ - start);
+    return true;
+  }
+
+  // After the blanks the cursor is never on a blank, so a blank separator
+  // never matches, as with TDateTextScanner.
+  CHRONAVAL_SCAN bool MatchChar(char c) noexcept {
+    SkipBlanks();
+    if (*cur_ != c) return false;
+    ++cur_;
+    return true;
+  }
+
+ private:
+  CHRONAVAL_SCAN static unsigned Digit(char c) noexcept {
+    return static_cast<unsigned char>(c) - unsigned{'0'};
+  }
+
+  const char* begin_;
+  const char* end_;
+  const char* cur_;
+};
+
+// A byte that no scanning step takes: not a blank, not a digit, and none of
+// the three separators (one of four candidates always is free).
+CHRONAVAL_HOT char StopByte(const TRegionalFormat& format) noexcept {
+  char stop = '\0';
+  while (stop == format.DateSep || stop == format.TimeSep || stop == format.DecimalSep) ++stop;
+  return stop;
+}
+
+// The first of d, e, m, y (either case) decides the order; 0 for the other
+// characters, otherwise the order plus one.
+constexpr std::array<std::uint8_t, 256> kFieldOrderOfChar = [] {
+  std::array<std::uint8_t, 256> table{};
+  const auto mark = [&table](char c, TDateFieldOrder order) {
+    table[static_cast<unsigned char>(c)] = static_cast<std::uint8_t>(static_cast<int>(order) + 1);
+  };
+  for (const char c : {'d', 'D'}) mark(c, TDateFieldOrder::DayMonthYear);
+  for (const char c : {'e', 'E', 'y', 'Y'}) mark(c, TDateFieldOrder::YearMonthDay);
+  for (const char c : {'m', 'M'}) mark(c, TDateFieldOrder::MonthDayYear);
+  return table;
+}();
+
 CHRONAVAL_HOT TDateFieldOrder FieldOrder(std::string_view pattern) noexcept {
   for (const char c : pattern) {
-    switch (c) {
-      case 'd':
-      case 'D':
-        return TDateFieldOrder::DayMonthYear;
-      case 'e':
-      case 'E':
-      case 'y':
-      case 'Y':
-        return TDateFieldOrder::YearMonthDay;
-      case 'm':
-      case 'M':
-        return TDateFieldOrder::MonthDayYear;
-      default:
-        break;
-    }
+    const std::uint8_t order = kFieldOrderOfChar[static_cast<unsigned char>(c)];
+    if (order != 0) return static_cast<TDateFieldOrder>(order - 1);
   }
   return TDateFieldOrder::MonthDayYear;
 }
@@ -131,8 +221,8 @@ struct TDesignatorMatch {
 
 // Which designator, if any, stands at the cursor: the base hour 0 for AM, 12
 // for PM, -1 for none. The user's designators are tried before the English.
-CHRONAVAL_HOT int MatchDesignator(TDateTextScanner& scanner,
-                                  const TRegionalFormat& format) noexcept {
+template <class Scanner>
+CHRONAVAL_HOT int MatchDesignator(Scanner& scanner, const TRegionalFormat& format) noexcept {
   // "AM" and "PM" are never empty, so the attempts always skip the blanks; a
   // designator can only stand here if its first letter does.
   scanner.SkipBlanks();
@@ -148,18 +238,27 @@ CHRONAVAL_HOT int MatchDesignator(TDateTextScanner& scanner,
   return match.BaseHour;
 }
 
+CHRONAVAL_HOT bool IsLeapYear(unsigned year) noexcept {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
 CHRONAVAL_HOT bool DateFromFields(std::uint16_t year, std::uint16_t month, std::uint16_t day,
                                   double& days) noexcept {
-  static constexpr std::uint16_t kDaysBefore[2][13] = {
-      {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
-      {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366}};
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-  const std::uint16_t* before = kDaysBefore[leap];
-  if (day > before[month] - before[month - 1]) return false;
-  const std::int32_t y1 = year - 1;
-  const std::int32_t count =
-      y1 * 365 + y1 / 4 - y1 / 100 + y1 / 400 + before[month - 1] + day - DateDelta;
+  static constexpr std::uint8_t kMonthLength[13] = {0,  31, 28, 31, 30, 31, 30,
+                                                    31, 31, 30, 31, 30, 31};
+  // Days before each month in a year that starts on 1 March, so that the leap
+  // day comes last and the count needs no leap test: January and February
+  // belong to the year before.
+  static constexpr std::uint16_t kDaysBeforeFromMarch[13] = {0,   306, 337, 0,   31,  61, 92,
+                                                             122, 153, 184, 214, 245, 275};
+  // 30 December 1899 counted from 1 March of year 0.
+  constexpr std::int32_t kDayZero = 693'899;
+  if (year - 1u > 9998u || month - 1u > 11u || day == 0) return false;
+  if (day > kMonthLength[month] && !(month == 2 && day == 29 && IsLeapYear(year))) return false;
+  const unsigned y = year - (month <= 2 ? 1u : 0u);
+  const std::int32_t count = static_cast<std::int32_t>(y * 365 + y / 4 - y / 100 + y / 400 +
+                                                       kDaysBeforeFromMarch[month] + day - 1) -
+                             kDayZero;
   days = count;
   return true;
 }
@@ -172,8 +271,8 @@ CHRONAVAL_HOT bool TimeFromFields(std::uint16_t hour, std::uint16_t minute, std:
   return true;
 }
 
-CHRONAVAL_HOT bool ReadDate(TDateTextScanner& scanner, const TConversionContext& context,
-                            double& days) {
+template <class Scanner>
+CHRONAVAL_HOT bool ReadDate(Scanner& scanner, const TConversionContext& context, double& days) {
   const TRegionalFormat& format = context.Format;
   const std::string_view pattern = format.ShortDatePattern;
   const TDateFieldOrder order = FieldOrder(pattern);
@@ -230,7 +329,8 @@ CHRONAVAL_HOT bool ReadDate(TDateTextScanner& scanner, const TConversionContext&
   return DateFromFields(year, month, day, days);
 }
 
-CHRONAVAL_HOT bool ReadTime(TDateTextScanner& scanner, const TRegionalFormat& format,
+template <class Scanner>
+CHRONAVAL_HOT bool ReadTime(Scanner& scanner, const TRegionalFormat& format,
                             double& fraction) noexcept {
   int baseHour = MatchDesignator(scanner, format);
   const bool designatorBefore = baseHour >= 0;
@@ -266,6 +366,51 @@ CHRONAVAL_HOT bool ReadTime(TDateTextScanner& scanner, const TRegionalFormat& fo
   message += text;
   message += "' ne correspond pas à une date et une heure correctes";
   throw EConvertError(std::move(message));
+}
+
+// Copies a short text into `buffer` and ends it with the stop byte; gives the copy.
+CHRONAVAL_HOT std::string_view Pad(std::string_view text, const TRegionalFormat& format,
+                                   char (&buffer)[TPaddedScanner::kCapacity]) noexcept {
+  std::memcpy(buffer, text.data(), text.size());
+  buffer[text.size()] = StopByte(format);
+  return std::string_view(buffer, text.size());
+}
+
+// The whole text as a time alone: only blanks may follow it.
+template <class Scanner>
+[[gnu::noinline]] bool TimeAlone(std::string_view text, const TRegionalFormat& format,
+                                 TDateTime& value) noexcept {
+  Scanner scanner(text);
+  double fraction;
+  if (!ReadTime(scanner, format, fraction) || !scanner.AtEnd()) return false;
+  value = fraction;
+  return true;
+}
+
+// A date with an optional time after it, or else the whole text as a time.
+template <class Scanner>
+CHRONAVAL_HOT bool DateAndTime(std::string_view text, TDateTime& value,
+                               const TConversionContext& context) {
+  Scanner scanner(text);
+  double days;
+  double fraction = 0;
+  if (ReadDate(scanner, context, days) &&
+      (scanner.AtEnd() || ReadTime(scanner, context.Format, fraction))) {
+    // Before day 0 the time counts away from zero, like the days.
+    value = days >= 0 ? days + fraction : days - fraction;
+    return true;
+  }
+  return TimeAlone<Scanner>(text, context.Format, value);
+}
+
+// Short texts, which are all real ones, are read from a padded copy.
+CHRONAVAL_HOT bool Convert(std::string_view text, TDateTime& value,
+                           const TConversionContext& context) {
+  if (text.size() < TPaddedScanner::kCapacity) {
+    char buffer[TPaddedScanner::kCapacity];
+    return DateAndTime<TPaddedScanner>(Pad(text, context.Format, buffer), value, context);
+  }
+  return DateAndTime<TDateTextScanner>(text, value, context);
 }
 
 }  // namespace
@@ -328,34 +473,27 @@ bool ReadTimePart(TDateTextScanner& scanner, const TRegionalFormat& format,
 }
 
 bool TryTextToTime(std::string_view text, TDateTime& value, const TConversionContext& context) {
-  TDateTextScanner scanner(text);
-  double fraction;
-  if (!ReadTime(scanner, context.Format, fraction) || !scanner.AtEnd()) return false;
-  value = fraction;
-  return true;
+  if (text.size() < TPaddedScanner::kCapacity) {
+    char buffer[TPaddedScanner::kCapacity];
+    return TimeAlone<TPaddedScanner>(Pad(text, context.Format, buffer), context.Format, value);
+  }
+  return TimeAlone<TDateTextScanner>(text, context.Format, value);
 }
 
 bool TryTextToDateTime(std::string_view text, TDateTime& value, const TConversionContext& context) {
-  TDateTextScanner scanner(text);
-  double days;
-  double fraction = 0;
-  if (ReadDate(scanner, context, days) &&
-      (scanner.AtEnd() || ReadTime(scanner, context.Format, fraction))) {
-    // Before day 0 the time counts away from zero, like the days.
-    value = days >= 0 ? days + fraction : days - fraction;
-    return true;
-  }
-  return TryTextToTime(text, value, context);
+  return Convert(text, value, context);
 }
 
 TDateTime TextToDateTime(std::string_view text, const TConversionContext& context) {
   TDateTime value;
-  if (!TryTextToDateTime(text, value, context)) RaiseConvertError(text);
+  if (!Convert(text, value, context)) RaiseConvertError(text);
   return value;
 }
 
 TDateTime TextToDateTime(std::string_view text) {
   // The context only refers to the process-wide settings, so one serves every call.
   static const TConversionContext context = DefaultConversionContext();
-  return TextToDateTime(text, context);
+  TDateTime value;
+  if (!Convert(text, value, context)) RaiseConvertError(text);
+  return value;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TextToDateTimeTestSupport.h"
+#include "clock/DateTextScanner.h"
 #include "clock/TextToDateTime.h"
 #include "common/Exception.h"
 
@@ -36,10 +37,33 @@ constexpr double kLastDay = 2958465;   // 31 December 9999
   return ::testing::AssertionSuccess();
 }
 
+// The whole conversion rebuilt from the date and time readers over a scanner
+// that checks the text's length at every step. The entry points read short
+// texts from a padded copy instead, so the two must agree on every text.
+bool ReadByTheLength(std::string_view text, TDateTime& value, const TConversionContext& context) {
+  TDateTextScanner scanner(text);
+  double days = 0;
+  double fraction = 0;
+  if (ReadDatePart(scanner, context, days) &&
+      (scanner.AtEnd() || ReadTimePart(scanner, context.Format, fraction))) {
+    value = days >= 0 ? days + fraction : days - fraction;
+    return true;
+  }
+  TDateTextScanner time(text);
+  if (!ReadTimePart(time, context.Format, fraction) || !time.AtEnd()) return false;
+  value = fraction;
+  return true;
+}
+
 // Converts and checks the outcome; gives whether the text was accepted.
 bool ConvertsCleanly(std::string_view text, const TConversionContext& context) {
   TDateTime tried = 0;
   const bool ok = TryTextToDateTime(text, tried, context);
+  TDateTime byLength = 0;
+  EXPECT_EQ(ReadByTheLength(text, byLength, context), ok) << "the two readings differ";
+  if (ok) {
+    EXPECT_EQ(byLength, tried);
+  }
   try {
     const TDateTime value = TextToDateTime(text, context);
     EXPECT_TRUE(ok) << "only one of the two accepted it";
@@ -99,6 +123,50 @@ TEST(TextToDateTimeRobustness, RandomBytesEndInAValueOrConvertError) {
     }
     // The sweep must reach the accepting paths too, not only rejections.
     EXPECT_GT(accepted, 100);
+  }
+}
+
+TEST(TextToDateTimeRobustness, SeparatorsMayBeAnyByteAndTextsAnyLength) {
+  // Separators on the bytes that could end a short text's copy, with texts of
+  // lengths on both sides of the copy's capacity, the separators' own bytes
+  // at their ends included.
+  TRegionalFormat low = UsFormat();
+  low.DateSep = '\0';
+  low.TimeSep = '\x01';
+  low.DecimalSep = '\x02';
+  TRegionalFormat blank = FrenchFormat();
+  blank.DateSep = ' ';
+  blank.TimeSep = '\0';
+  blank.DecimalSep = '\x03';
+  const std::string alphabet =
+      std::string("0123456789  APm/:,") + std::string("\0\x01\x02\x03\x04", 5);
+  std::mt19937 random(20250102);
+  for (const TRegionalFormat* format : {&low, &blank}) {
+    FixedYearContext settings(*format);
+    const TConversionContext context = settings.Context();
+    int accepted = 0;
+    for (int i = 0; i < 20000; ++i) {
+      std::string text(random() % 80, ' ');
+      for (char& c : text) c = alphabet[random() % alphabet.size()];
+      accepted += ConvertsCleanly(text, context);
+      if (::testing::Test::HasFailure()) {
+        ADD_FAILURE() << "first failing text of " << text.size() << " bytes";
+        return;
+      }
+    }
+    EXPECT_GT(accepted, 100);
+  }
+  // A date whose last digit is the last byte of a text that just fits, and of
+  // texts that don't.
+  FixedYearContext fits(low);
+  const TConversionContext context = fits.Context();
+  for (const std::size_t size : {62u, 63u, 64u, 65u}) {
+    const std::string text =
+        std::string(size - 8, ' ') + std::string{'1', '\0', '2', '\0', '2', '0', '0', '4'};
+    TDateTime value = 0;
+    EXPECT_TRUE(ConvertsCleanly(text, context)) << size;
+    EXPECT_TRUE(TryTextToDateTime(text, value, context) && value == Expected(Stamp{2004, 1, 2}))
+        << size;
   }
 }
 

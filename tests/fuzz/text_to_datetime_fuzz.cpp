@@ -1,9 +1,13 @@
 // Fuzzes the date and time text conversion. The first byte chooses the
-// settings and the local year, so that every path is reachable: French
+// settings (its bit 5 the lowest separators over any other choice) and the
+// local year, so that every path is reachable: French
 // settings, US settings with AM/PM, a double-byte system with era names and
-// day names, and a Korean era setting whose era offset the next four bytes
-// give. The rest is the text. Every text must end in a value that is a whole
-// number of milliseconds in the calendar, or in EConvertError naming it.
+// day names, a Korean era setting whose era offset the next four bytes give,
+// and separators on the lowest bytes. The rest is the text. Every text must
+// end in a value that is a whole number of milliseconds in the calendar, or in
+// EConvertError naming it, and read as it does through the date and time
+// readers, which check the text's length at every step where the entry points
+// read a short text from a padded copy.
 
 #include <cmath>
 #include <cstddef>
@@ -14,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "clock/DateTextScanner.h"
 #include "clock/RegionalFormat.h"
 #include "clock/TextToDateTime.h"
 #include "common/Exception.h"
@@ -84,6 +89,14 @@ Settings KoreanEras() {
   return s;
 }
 
+Settings LowSeparators() {
+  Settings s = UnitedStates();
+  s.Format.DateSep = '\0';
+  s.Format.TimeSep = '\x01';
+  s.Format.DecimalSep = '\x02';
+  return s;
+}
+
 constexpr std::uint16_t kYears[] = {2025, 1999, 30, 0, 9999, 65535, 2049, 1};
 
 [[noreturn]] void Fail(const char* what, std::string_view text) {
@@ -101,12 +114,28 @@ bool IsWholeMilliseconds(TDateTime value) {
   return back == value;
 }
 
+bool ReadByTheLength(std::string_view text, TDateTime& value, const TConversionContext& context) {
+  TDateTextScanner scanner(text);
+  double days = 0;
+  double fraction = 0;
+  if (ReadDatePart(scanner, context, days) &&
+      (scanner.AtEnd() || ReadTimePart(scanner, context.Format, fraction))) {
+    value = days >= 0 ? days + fraction : days - fraction;
+    return true;
+  }
+  TDateTextScanner time(text);
+  if (!ReadTimePart(time, context.Format, fraction) || !time.AtEnd()) return false;
+  value = fraction;
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Settings settings[] = {French(), UnitedStates(), JapaneseEras(), KoreanEras()};
+  static Settings settings[] = {French(), UnitedStates(), JapaneseEras(), KoreanEras(),
+                                LowSeparators()};
   if (size == 0) return 0;
-  const unsigned choice = data[0] & 3;
+  const unsigned choice = (data[0] & 0x20) != 0 ? 4 : data[0] & 3;
   const std::uint16_t year = kYears[(data[0] >> 2) & 7];
   ++data, --size;
   Settings& chosen = settings[choice];
@@ -123,6 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TDateTime tried = 0;
   const bool ok = TryTextToDateTime(text, tried, context);
+  TDateTime byLength = 0;
+  if (ReadByTheLength(text, byLength, context) != ok || (ok && !(byLength == tried))) {
+    Fail("the padded copy reads differently", text);
+  }
   try {
     const TDateTime value = TextToDateTime(text, context);
     if (!ok) Fail("TextToDateTime accepted what TryTextToDateTime rejected", text);
@@ -135,8 +168,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (e.Message() != want) Fail("wrong message", text);
   }
   TDateTime time = 0;
-  if (TryTextToTime(text, time, context) && !(time >= 0 && time < 1)) {
-    Fail("a time outside the day", text);
+  const bool timeOk = TryTextToTime(text, time, context);
+  if (timeOk && !(time >= 0 && time < 1)) Fail("a time outside the day", text);
+  TDateTextScanner alone(text);
+  double fraction = 0;
+  const bool aloneOk = ReadTimePart(alone, context.Format, fraction) && alone.AtEnd();
+  if (aloneOk != timeOk || (timeOk && !(fraction == time))) {
+    Fail("the padded copy reads a time differently", text);
   }
   return 0;
 }
