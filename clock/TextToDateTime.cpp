@@ -55,7 +55,6 @@ class TPaddedScanner {
     cur_ = position < static_cast<std::size_t>(end_ - begin_) ? begin_ + position : end_;
   }
   CHRONAVAL_SCAN bool AtEnd() const noexcept { return cur_ == end_; }
-  CHRONAVAL_SCAN char Current() const noexcept { return *cur_; }
 
   CHRONAVAL_SCAN void SkipBlanks() noexcept {
     while (*cur_ == ' ') ++cur_;
@@ -195,46 +194,75 @@ CHRONAVAL_COLD std::size_t SkipDayName(std::string_view text, std::size_t positi
   return scanner.Position();
 }
 
-CHRONAVAL_HOT unsigned char FoldAscii(char c) noexcept {
-  const unsigned char u = static_cast<unsigned char>(c);
-  return static_cast<unsigned>(u - 'A') < 26u ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
+// The two characters at `s` with bit 5 set: that maps a character onto a
+// lower-case letter only from the letter itself and its capital, so the pair
+// equals "am" exactly where the characters match "AM" as a designator.
+CHRONAVAL_HOT unsigned LowerPair(const char* s) noexcept {
+  std::uint16_t pair;
+  std::memcpy(&pair, s, 2);
+  return pair | 0x2020u;
+}
+constexpr unsigned kAmPair = 'a' | 'm' << 8;
+constexpr unsigned kPmPair = 'p' | 'm' << 8;
+
+// Whether a designator matches exactly the texts that "AM" (or "PM") does.
+CHRONAVAL_HOT bool SpellsLike(std::string_view word, unsigned pair) noexcept {
+  return word.size() == 2 && LowerPair(word.data()) == pair;
 }
 
-// The designators in the order they are tried, from a position whose blanks
-// are skipped: the base hour (or -1) and the position after a match. Kept out
-// of line, and away from the cursor, so that the common texts stay compact.
+// Whether a non-empty word starts `rest`, as a designator.
+CHRONAVAL_HOT bool WordStarts(std::string_view rest, std::string_view word) noexcept {
+  return !word.empty() && word.size() <= rest.size() &&
+         SameDesignator(std::string_view(rest.data(), word.size()), word);
+}
+
+// A designator at the start of `rest`: the base hour (or -1) and its length.
 struct TDesignatorMatch {
   int BaseHour;
-  std::size_t Position;
+  std::size_t Length;
 };
-[[gnu::noinline]] TDesignatorMatch MatchDesignatorAt(std::string_view text, std::size_t position,
-                                                     const TRegionalFormat& format) noexcept {
-  TDateTextScanner scanner(text, position);
-  int baseHour = -1;
-  if (scanner.MatchWord(format.AmDesignator) || scanner.MatchWord("AM")) {
-    baseHour = 0;
-  } else if (scanner.MatchWord(format.PmDesignator) || scanner.MatchWord("PM")) {
-    baseHour = 12;
-  }
-  return {baseHour, scanner.Position()};
+
+// The designators in the order they are tried: the user's before the English,
+// AM before PM; an empty one never matches.
+[[gnu::noinline]] TDesignatorMatch MatchAnyDesignator(std::string_view rest,
+                                                      const TRegionalFormat& format) noexcept {
+  if (WordStarts(rest, format.AmDesignator)) return {0, format.AmDesignator.size()};
+  if (WordStarts(rest, "AM")) return {0, 2};
+  if (WordStarts(rest, format.PmDesignator)) return {12, format.PmDesignator.size()};
+  if (WordStarts(rest, "PM")) return {12, 2};
+  return {-1, 0};
 }
 
 // Which designator, if any, stands at the cursor: the base hour 0 for AM, 12
-// for PM, -1 for none. The user's designators are tried before the English.
+// for PM, -1 for none.
 template <class Scanner>
 CHRONAVAL_HOT int MatchDesignator(Scanner& scanner, const TRegionalFormat& format) noexcept {
-  // "AM" and "PM" are never empty, so the attempts always skip the blanks; a
-  // designator can only stand here if its first letter does.
+  // "AM" and "PM" are never empty, so the attempts always skip the blanks.
   scanner.SkipBlanks();
   if (scanner.AtEnd()) return -1;
-  const unsigned char first = FoldAscii(scanner.Current());
-  if (first != 'a' && first != 'p' &&
-      (format.AmDesignator.empty() || FoldAscii(format.AmDesignator.front()) != first) &&
-      (format.PmDesignator.empty() || FoldAscii(format.PmDesignator.front()) != first)) {
-    return -1;
+  const std::string_view text = scanner.Text();
+  const std::size_t position = scanner.Position();
+  const std::string_view rest(text.data() + position, text.size() - position);
+  const std::string_view am = format.AmDesignator;
+  const std::string_view pm = format.PmDesignator;
+  TDesignatorMatch match;
+  // A user's designator that reads as the English one matches where that
+  // does, with the same length; with no others, only the English are left.
+  if ((am.empty() || SpellsLike(am, kAmPair)) && (pm.empty() || SpellsLike(pm, kPmPair)))
+      [[likely]] {
+    const unsigned english = rest.size() >= 2 ? LowerPair(rest.data()) : 0;
+    if (english == kAmPair) {
+      match = {0, 2};
+    } else if (english == kPmPair) {
+      match = {12, 2};
+    } else {
+      return -1;
+    }
+  } else {
+    match = MatchAnyDesignator(rest, format);
+    if (match.BaseHour < 0) return -1;
   }
-  const TDesignatorMatch match = MatchDesignatorAt(scanner.Text(), scanner.Position(), format);
-  scanner.MoveTo(match.Position);
+  scanner.MoveTo(position + match.Length);
   return match.BaseHour;
 }
 
@@ -403,9 +431,120 @@ CHRONAVAL_HOT bool DateAndTime(std::string_view text, TDateTime& value,
   return TimeAlone<Scanner>(text, context.Format, value);
 }
 
-// Short texts, which are all real ones, are read from a padded copy.
+// A character of the text as a digit: 0 to 9 for "0" to "9", above 9 for
+// any other character.
+CHRONAVAL_HOT unsigned DigitValue(char c) noexcept {
+  return static_cast<unsigned char>(c) ^ static_cast<unsigned>('0');
+}
+
+// Whether a separator of the settings always ends a number and can match: it
+// is neither a digit nor a blank.
+CHRONAVAL_HOT bool IsPlainSeparator(char c) noexcept {
+  return DigitValue(c) > 9 && c != ' ';
+}
+
+// The digits at `p` as a number. `invalid` collects a value above 15 as soon
+// as one of them is not a digit.
+template <int kCount>
+CHRONAVAL_HOT unsigned DigitsAt(const char* p, unsigned& invalid) noexcept {
+  unsigned value = 0;
+  for (int i = 0; i < kCount; ++i) {
+    const unsigned digit = DigitValue(p[i]);
+    invalid |= digit + 6;  // above 15 exactly when the digit is above 9
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+// The layout that senders write most, as the whole text:
+//   dd/dd/dddd dd:dd:dd[,ddd][ AM]
+// two-digit day and month in the settings' order, a four-digit year, a
+// two-digit hour, minute and second, optionally three-digit milliseconds and
+// then an AM or PM, with the settings' separators and single blanks where
+// shown. On such a text the general reading takes every field whole (each
+// separator is neither a digit nor a blank, so every number stops at it and
+// every separator matches), finds no era name before the first digit, keeps
+// the four-digit year as written, finds no designator before the hour, and
+// ends at the end of the text; so the value is made from the fields
+// directly. Gives false, leaving the text to the general reading, for
+// anything else: settings that change the reading (era years, day names,
+// designators of their own), other layouts, and texts of this layout that
+// make no valid date and time.
+CHRONAVAL_HOT bool ReadCommonLayout(std::string_view text, const TConversionContext& context,
+                                    TDateTime& value) noexcept {
+  const std::size_t size = text.size();
+  // 19 characters, 23 with milliseconds, 22 with a designator, 26 with both.
+  if (size != 19 && size != 22 && size != 23 && size != 26) return false;
+  const TRegionalFormat& format = context.Format;
+  const std::string_view pattern = format.ShortDatePattern;
+  const std::string_view am = format.AmDesignator;
+  const std::string_view pm = format.PmDesignator;
+  if (format.EraOffsetTable[0] > 0 || context.Traits.DoubleByteSystem ||
+      !(am.empty() || SpellsLike(am, kAmPair)) || !(pm.empty() || SpellsLike(pm, kPmPair))) {
+    return false;
+  }
+  const char* const p = text.data();
+  const char dateSep = format.DateSep;
+  const char timeSep = format.TimeSep;
+  if (!IsPlainSeparator(dateSep) || !IsPlainSeparator(timeSep) || p[2] != dateSep ||
+      p[5] != dateSep || p[10] != ' ' || p[13] != timeSep || p[16] != timeSep) {
+    return false;
+  }
+  unsigned invalid = 0;
+  const unsigned first = DigitsAt<2>(p, invalid);
+  const unsigned second = DigitsAt<2>(p + 3, invalid);
+  const unsigned year = DigitsAt<4>(p + 6, invalid);
+  unsigned hour = DigitsAt<2>(p + 11, invalid);
+  const unsigned minute = DigitsAt<2>(p + 14, invalid);
+  const unsigned secs = DigitsAt<2>(p + 17, invalid);
+  unsigned millisecond = 0;
+  // What follows the seconds: the milliseconds, then the designator.
+  std::size_t rest = 19;
+  if (size == 23 || size == 26) {
+    if (!IsPlainSeparator(format.DecimalSep) || p[19] != format.DecimalSep) return false;
+    millisecond = DigitsAt<3>(p + 20, invalid);
+    rest = 23;
+  }
+  if ((invalid & ~15u) != 0) return false;
+  if (rest != size) {
+    // A blank and the designator. A decimal separator there would have been
+    // taken for one with no milliseconds after it.
+    if (p[rest] != ' ' || (rest == 19 && p[20] == format.DecimalSep)) return false;
+    const unsigned pair = LowerPair(p + rest + 1);
+    if (pair != kAmPair && pair != kPmPair) return false;
+    if (hour == 0 || hour > 12) return false;
+    hour = (hour == 12 ? 0 : hour) + (pair == kPmPair ? 12 : 0);
+  }
+  unsigned month = second, day = first;
+  switch (FieldOrder(pattern)) {
+    case TDateFieldOrder::DayMonthYear:
+      break;
+    case TDateFieldOrder::MonthDayYear:
+      month = first, day = second;
+      break;
+    case TDateFieldOrder::YearMonthDay:
+    default:
+      // The year comes first there: this is another layout.
+      return false;
+  }
+  double days;
+  double fraction;
+  if (!DateFromFields(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                      static_cast<std::uint16_t>(day), days) ||
+      !TimeFromFields(static_cast<std::uint16_t>(hour), static_cast<std::uint16_t>(minute),
+                      static_cast<std::uint16_t>(secs), static_cast<std::uint16_t>(millisecond),
+                      fraction)) {
+    return false;
+  }
+  value = days >= 0 ? days + fraction : days - fraction;
+  return true;
+}
+
+// The common layout directly; other short texts, which are all real ones,
+// from a padded copy.
 CHRONAVAL_HOT bool Convert(std::string_view text, TDateTime& value,
                            const TConversionContext& context) {
+  if (ReadCommonLayout(text, context, value)) return true;
   if (text.size() < TPaddedScanner::kCapacity) {
     char buffer[TPaddedScanner::kCapacity];
     return DateAndTime<TPaddedScanner>(Pad(text, context.Format, buffer), value, context);

@@ -38,8 +38,9 @@ constexpr double kLastDay = 2958465;   // 31 December 9999
 }
 
 // The whole conversion rebuilt from the date and time readers over a scanner
-// that checks the text's length at every step. The entry points read short
-// texts from a padded copy instead, so the two must agree on every text.
+// that checks the text's length at every step. The entry points read the
+// common fixed-width layout directly and other short texts from a padded copy
+// instead, so the two must agree on every text.
 bool ReadByTheLength(std::string_view text, TDateTime& value, const TConversionContext& context) {
   TDateTextScanner scanner(text);
   double days = 0;
@@ -124,6 +125,89 @@ TEST(TextToDateTimeRobustness, RandomBytesEndInAValueOrConvertError) {
     // The sweep must reach the accepting paths too, not only rejections.
     EXPECT_GT(accepted, 100);
   }
+}
+
+TEST(TextToDateTimeRobustness, FixedWidthTextsAndTheirNearMissesReadAsThroughTheReaders) {
+  // Two-digit fields and a four-digit year, with milliseconds and designators
+  // or without: fields on and around their limits, and texts with any one
+  // character changed; under settings that reuse a separator, put a blank, a
+  // digit or a letter in one, have designators of their own, put the year
+  // first, name an era, count years in one, or skip a day name.
+  TRegionalFormat same = UsFormat();
+  same.DateSep = same.TimeSep = same.DecimalSep = '.';
+  TRegionalFormat blankDecimal = FrenchFormat();
+  blankDecimal.DecimalSep = ' ';
+  TRegionalFormat digitDate = FrenchFormat();
+  digitDate.DateSep = '5';
+  TRegionalFormat letterDecimal = UsFormat();
+  letterDecimal.DecimalSep = 'p';
+  // "pm" taken for AM, and "1" for PM, where the hour begins.
+  TRegionalFormat ownAm = FrenchFormat();
+  ownAm.AmDesignator = "pm";
+  TRegionalFormat ownPm = FrenchFormat();
+  ownPm.PmDesignator = "1";
+  TRegionalFormat yearFirst = FrenchFormat();
+  yearFirst.ShortDatePattern = "yyyy/MM/dd";
+  TRegionalFormat eraName = UsFormat();
+  eraName.ShortDatePattern = "gg M/d/yyyy";
+  TRegionalFormat eraYear = FrenchFormat();
+  eraYear.ShortDatePattern = "dd/MM/ee";
+  eraYear.EraOffsetTable[0] = 1988;
+  // A day name may stand after the date on a double-byte system.
+  TRegionalFormat dayName = FrenchFormat();
+  dayName.ShortDatePattern = "dd/MM/yyyy ddd";
+  TLocaleTraits doubleByte;
+  doubleByte.DoubleByteSystem = true;
+  TRegionalFormat french = FrenchFormat();
+  TRegionalFormat us = UsFormat();
+  const char* const days[] = {"00", "01", "12", "13", "29", "31", "99"};
+  const char* const years[] = {"0000", "0001", "1899", "1900", "2000", "2004", "9999"};
+  const char* const hours[] = {"00", "01", "11", "12", "13", "23", "24"};
+  const char* const sixties[] = {"00", "59", "60"};
+  const char* const millis[] = {"", "000", "999"};
+  const char* const designators[] = {"", " AM", " pm", " Px"};
+  std::mt19937 random(20250103);
+  const auto pick = [&random](const auto& values) { return values[random() % std::size(values)]; };
+  int accepted = 0;
+  for (const TRegionalFormat* format :
+       {&french, &us, &same, &blankDecimal, &digitDate, &letterDecimal, &ownAm, &ownPm, &yearFirst,
+        &eraName, &eraYear, &dayName}) {
+    FixedYearContext settings(*format, format == &dayName ? doubleByte : TLocaleTraits{});
+    const TConversionContext context = settings.Context();
+    const auto compose = [format](const char* first, const char* second, const char* year,
+                                  const char* hour, const char* minute, const char* second2,
+                                  const std::string& ms, const char* designator) {
+      std::string text = std::string(first) + format->DateSep + second + format->DateSep + year +
+                         ' ' + hour + format->TimeSep + minute + format->TimeSep + second2;
+      if (!ms.empty()) text += format->DecimalSep + ms;
+      return text + designator;
+    };
+    for (int i = 0; i < 3000; ++i) {
+      accepted +=
+          ConvertsCleanly(compose(pick(days), pick(days), pick(years), pick(hours), pick(sixties),
+                                  pick(sixties), pick(millis), pick(designators)),
+                          context);
+    }
+    std::string alphabet = std::string("0129 :/,.APpmx", 14) + '\0';
+    alphabet += {format->DateSep, format->TimeSep, format->DecimalSep};
+    for (const std::string& base : {compose("12", "11", "2004", "10", "30", "15", "", ""),
+                                    compose("12", "11", "2004", "10", "30", "15", "250", ""),
+                                    compose("12", "11", "2004", "10", "30", "15", "", " PM"),
+                                    compose("12", "11", "2004", "10", "30", "15", "250", " am")}) {
+      for (std::size_t i = 0; i < base.size(); ++i) {
+        for (const char c : alphabet) {
+          std::string text = base;
+          text[i] = c;
+          accepted += ConvertsCleanly(text, context);
+        }
+      }
+    }
+    if (::testing::Test::HasFailure()) {
+      ADD_FAILURE() << "under " << format->ShortDatePattern;
+      return;
+    }
+  }
+  EXPECT_GT(accepted, 1000);
 }
 
 TEST(TextToDateTimeRobustness, SeparatorsMayBeAnyByteAndTextsAnyLength) {

@@ -7,7 +7,8 @@
 // end in a value that is a whole number of milliseconds in the calendar, or in
 // EConvertError naming it, and read as it does through the date and time
 // readers, which check the text's length at every step where the entry points
-// read a short text from a padded copy.
+// read the common fixed-width layout directly and other short texts from a
+// padded copy.
 
 #include <cmath>
 #include <cstddef>
@@ -154,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool ok = TryTextToDateTime(text, tried, context);
   TDateTime byLength = 0;
   if (ReadByTheLength(text, byLength, context) != ok || (ok && !(byLength == tried))) {
-    Fail("the padded copy reads differently", text);
+    Fail("the entry points read differently from the readers", text);
   }
   try {
     const TDateTime value = TextToDateTime(text, context);
@@ -174,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   double fraction = 0;
   const bool aloneOk = ReadTimePart(alone, context.Format, fraction) && alone.AtEnd();
   if (aloneOk != timeOk || (timeOk && !(fraction == time))) {
-    Fail("the padded copy reads a time differently", text);
+    Fail("TryTextToTime reads differently from the time reader", text);
   }
   return 0;
 }
