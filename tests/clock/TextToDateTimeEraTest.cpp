@@ -27,17 +27,6 @@ const std::string kGozen = "\x8c\xdf\x91\x4f";
 const std::string kGogo = "\x8c\xdf\x8c\xe3";
 const std::string kSaturday = "(\x93\x79)";
 
-TLocaleTraits ShiftJisTraits() {
-  TLocaleTraits traits;
-  traits.LocaleId = 0x0411;
-  traits.PrimaryLanguage = 0x11;
-  traits.SubLanguage = 0;
-  traits.DoubleByteSystem = true;
-  for (int b = 0x81; b <= 0x9F; ++b) traits.LeadByteSet.set(b);
-  for (int b = 0xE0; b <= 0xFC; ++b) traits.LeadByteSet.set(b);
-  return traits;
-}
-
 TRegionalFormat JapaneseEraFormat() {
   TRegionalFormat f;
   f.ShortDatePattern = "ggg ee/MM/dd";

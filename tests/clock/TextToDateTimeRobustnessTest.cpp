@@ -37,25 +37,6 @@ constexpr double kLastDay = 2958465;   // 31 December 9999
   return ::testing::AssertionSuccess();
 }
 
-// The whole conversion rebuilt from the date and time readers over a scanner
-// that checks the text's length at every step. The entry points read the
-// common fixed-width layout directly and other short texts from a padded copy
-// instead, so the two must agree on every text.
-bool ReadByTheLength(std::string_view text, TDateTime& value, const TConversionContext& context) {
-  TDateTextScanner scanner(text);
-  double days = 0;
-  double fraction = 0;
-  if (ReadDatePart(scanner, context, days) &&
-      (scanner.AtEnd() || ReadTimePart(scanner, context.Format, fraction))) {
-    value = days >= 0 ? days + fraction : days - fraction;
-    return true;
-  }
-  TDateTextScanner time(text);
-  if (!ReadTimePart(time, context.Format, fraction) || !time.AtEnd()) return false;
-  value = fraction;
-  return true;
-}
-
 // Converts and checks the outcome; gives whether the text was accepted.
 bool ConvertsCleanly(std::string_view text, const TConversionContext& context) {
   TDateTime tried = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "clock/DateTextScanner.h"
 #include "clock/RegionalFormat.h"
 #include "clock/TextToDateTime.h"
 #include "common/DateTime.h"
@@ -76,6 +77,38 @@ inline TRegionalFormat UsFormat() {
   f.AmDesignator = "AM";
   f.PmDesignator = "PM";
   return f;
+}
+
+// Shift-JIS lead bytes on a Japanese double-byte system.
+inline TLocaleTraits ShiftJisTraits() {
+  TLocaleTraits traits;
+  traits.LocaleId = 0x0411;
+  traits.PrimaryLanguage = 0x11;
+  traits.SubLanguage = 0;
+  traits.DoubleByteSystem = true;
+  for (int b = 0x81; b <= 0x9F; ++b) traits.LeadByteSet.set(b);
+  for (int b = 0xE0; b <= 0xFC; ++b) traits.LeadByteSet.set(b);
+  return traits;
+}
+
+// The whole conversion rebuilt from the date and time readers over a scanner
+// that checks the text's length at every step. The entry points read the
+// common fixed-width layout directly and other short texts from a padded copy
+// instead, so the two must agree on every text.
+inline bool ReadByTheLength(std::string_view text, TDateTime& value,
+                            const TConversionContext& context) {
+  TDateTextScanner scanner(text);
+  double days = 0;
+  double fraction = 0;
+  if (ReadDatePart(scanner, context, days) &&
+      (scanner.AtEnd() || ReadTimePart(scanner, context.Format, fraction))) {
+    value = days >= 0 ? days + fraction : days - fraction;
+    return true;
+  }
+  TDateTextScanner time(text);
+  if (!ReadTimePart(time, context.Format, fraction) || !time.AtEnd()) return false;
+  value = fraction;
+  return true;
 }
 
 // A context over given settings with a fixed local year, counting how often the

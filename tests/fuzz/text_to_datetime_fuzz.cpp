@@ -23,8 +23,12 @@
 #include "clock/RegionalFormat.h"
 #include "clock/TextToDateTime.h"
 #include "common/Exception.h"
+#include "tests/clock/TextToDateTimeTestSupport.h"
 
 namespace {
+
+using conversion_test::ReadByTheLength;
+using conversion_test::ShiftJisTraits;
 
 struct Settings {
   TRegionalFormat Format;
@@ -48,17 +52,6 @@ Settings UnitedStates() {
   return s;
 }
 
-TLocaleTraits ShiftJis() {
-  TLocaleTraits traits;
-  traits.LocaleId = 0x0411;
-  traits.PrimaryLanguage = 0x11;
-  traits.SubLanguage = 0;
-  traits.DoubleByteSystem = true;
-  for (int b = 0x81; b <= 0x9F; ++b) traits.LeadByteSet.set(b);
-  for (int b = 0xE0; b <= 0xFC; ++b) traits.LeadByteSet.set(b);
-  return traits;
-}
-
 Settings JapaneseEras() {
   Settings s;
   s.Format.ShortDatePattern = "ggg ee/MM/dd dddd";
@@ -72,7 +65,7 @@ Settings JapaneseEras() {
                            "",
                            ""};
   s.Format.EraOffsetTable = {1868, 1912, 1926, 1989, 2019, -1, -1};
-  s.Traits = ShiftJis();
+  s.Traits = ShiftJisTraits();
   return s;
 }
 
@@ -85,7 +78,7 @@ Settings KoreanEras() {
   s.Format.AmDesignator = "";
   s.Format.PmDesignator = "pm";
   s.Format.EraNameTable = {"AD", "", "", "", "", "", ""};
-  s.Traits = ShiftJis();
+  s.Traits = ShiftJisTraits();
   s.Traits.PrimaryLanguage = 0x12;
   return s;
 }
@@ -113,21 +106,6 @@ bool IsWholeMilliseconds(TDateTime value) {
   if (ms >= MSecsPerDay) return false;
   const double back = value >= 0 ? days + ms / MSecsPerDay : days - ms / MSecsPerDay;
   return back == value;
-}
-
-bool ReadByTheLength(std::string_view text, TDateTime& value, const TConversionContext& context) {
-  TDateTextScanner scanner(text);
-  double days = 0;
-  double fraction = 0;
-  if (ReadDatePart(scanner, context, days) &&
-      (scanner.AtEnd() || ReadTimePart(scanner, context.Format, fraction))) {
-    value = days >= 0 ? days + fraction : days - fraction;
-    return true;
-  }
-  TDateTextScanner time(text);
-  if (!ReadTimePart(time, context.Format, fraction) || !time.AtEnd()) return false;
-  value = fraction;
-  return true;
 }
 
 }  // namespace
