@@ -173,9 +173,9 @@ expect_clock_calls() {
     fail "clock calls differ: expected [$expected], got [$actual]"
 }
 
-# 25 December 2004 10:30:15 UTC, and one second later.
-christmas="clock_settime 0 1103970615 0"
-christmas_next="clock_settime 0 1103970616 0"
+# The interceptor's records of 25 December 2004 10:30:15 UTC, and one second later.
+recorded_christmas="clock_settime 0 1103970615 0"
+recorded_christmas_next="clock_settime 0 1103970616 0"
 
 case $case_name in
   valid_text)
@@ -184,7 +184,7 @@ case $case_name in
     send_text "25/12/2004 10:30:15"
     wait_clock_calls 1
     stop_program
-    expect_clock_calls "$christmas"
+    expect_clock_calls "$recorded_christmas"
     ;;
   milliseconds)
     start_program
@@ -192,7 +192,7 @@ case $case_name in
     send_text "25/12/2004 10:30:15,500"
     wait_clock_calls 1
     stop_program
-    expect_clock_calls "clock_settime 0 1103970615 500000000"
+    expect_clock_calls "clock_settime 0 1103970615 500000000" # as the interceptor records it
     ;;
   rejected_datagrams_change_nothing)
     start_program
@@ -207,7 +207,7 @@ case $case_name in
     printf '%s\0%s' "25/12/2004 10:30:16" "garbage" | send_raw
     wait_clock_calls 2
     stop_program
-    expect_clock_calls "$christmas" "$christmas_next"
+    expect_clock_calls "$recorded_christmas" "$recorded_christmas_next"
     ;;
   ntp_client_request)
     command -v ntpdate >/dev/null || fail "ntpdate (ntpsec-ntpdate) is not installed"
@@ -221,7 +221,7 @@ case $case_name in
     send_text "25/12/2004 10:30:15"
     wait_clock_calls 1
     stop_program
-    expect_clock_calls "$christmas"
+    expect_clock_calls "$recorded_christmas"
     ;;
   expected_sender_accepted)
     start_program -- 127.0.0.1
@@ -229,7 +229,7 @@ case $case_name in
     send_text "25/12/2004 10:30:15"
     wait_clock_calls 1
     stop_program
-    expect_clock_calls "$christmas"
+    expect_clock_calls "$recorded_christmas"
     ;;
   other_sender_blocked)
     start_program -- 127.0.0.2
@@ -238,7 +238,7 @@ case $case_name in
     send_text "25/12/2004 10:30:16" 127.0.0.2
     wait_clock_calls 1
     stop_program
-    expect_clock_calls "$christmas_next"
+    expect_clock_calls "$recorded_christmas_next"
     ;;
   expected_address_with_leading_zeros)
     start_program -- 127.000.000.001
@@ -255,7 +255,7 @@ case $case_name in
     send_text "25/12/2004 10:30:16"
     wait_clock_calls 2
     stop_program
-    expect_clock_calls "$christmas" "$christmas_next"
+    expect_clock_calls "$recorded_christmas" "$recorded_christmas_next"
     ! grep -q '^Chronaval:' "$work/stderr" || fail "a refused clock call was reported"
     ;;
   desktop_notification)
@@ -276,7 +276,7 @@ case $case_name in
       grep -q 'path=/org/kde/kcmshell_clock; interface=org.kde.kcmshell_clock; member=clockUpdated' \
       "$work/monitor.out"
     stop_program
-    expect_clock_calls "$christmas"
+    expect_clock_calls "$recorded_christmas"
     ;;
   port_already_taken)
     socat -u UDP4-RECV:123 OPEN:/dev/null &
