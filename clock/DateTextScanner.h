@@ -39,15 +39,13 @@ struct TNumberField {
 // register.
 #define CHRONAVAL_SCAN [[gnu::always_inline]] inline
 
-// A cursor over a text. Position 0 is the first character; the cursor is past
+// A position in a text. Position 0 is the first character; the cursor is past
 // the end once AtEnd(). Every position beyond the end behaves as the end does
 // (nothing can be read there), so the cursor never goes further than the end.
-class TDateTextScanner {
+class TTextCursor {
  public:
-  explicit TDateTextScanner(std::string_view text, std::size_t position = 0) noexcept
-      : begin_(text.data()), end_(text.data() + text.size()), cur_(begin_) {
-    MoveTo(position);
-  }
+  explicit TTextCursor(std::string_view text) noexcept
+      : begin_(text.data()), end_(text.data() + text.size()), cur_(begin_) {}
 
   std::string_view Text() const noexcept {
     return std::string_view(begin_, static_cast<std::size_t>(end_ - begin_));
@@ -59,6 +57,22 @@ class TDateTextScanner {
     cur_ = position < static_cast<std::size_t>(end_ - begin_) ? begin_ + position : end_;
   }
   CHRONAVAL_SCAN bool AtEnd() const noexcept { return cur_ == end_; }
+
+ protected:
+  const char* begin_;
+  const char* end_;
+  const char* cur_;
+};
+
+// The scanning primitives over a text read in place, checking its length at
+// every step.
+class TDateTextScanner : public TTextCursor {
+ public:
+  explicit TDateTextScanner(std::string_view text, std::size_t position = 0) noexcept
+      : TTextCursor(text) {
+    MoveTo(position);
+  }
+
   // The character at the cursor; only when not AtEnd().
   CHRONAVAL_SCAN char Current() const noexcept { return *cur_; }
 
@@ -134,11 +148,6 @@ class TDateTextScanner {
   CHRONAVAL_SCAN void SkipToBlank() noexcept {
     while (cur_ != end_ && *cur_ != ' ') ++cur_;
   }
-
- private:
-  const char* begin_;
-  const char* end_;
-  const char* cur_;
 };
 
 enum class TDateFieldOrder { MonthDayYear, DayMonthYear, YearMonthDay };

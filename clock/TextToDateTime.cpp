@@ -36,25 +36,13 @@ namespace {
 // exactly as TDateTextScanner does over the same text; designators, era names
 // and day names, which compare more than one character, still go by the
 // length.
-class TPaddedScanner {
+class TPaddedScanner : public TTextCursor {
  public:
   // Texts shorter than this are copied; longer ones are read in place.
   static constexpr std::size_t kCapacity = 64;
 
   // `padded` is the copy; the byte after it is the stop byte.
-  explicit TPaddedScanner(std::string_view padded) noexcept
-      : begin_(padded.data()), end_(padded.data() + padded.size()), cur_(begin_) {}
-
-  std::string_view Text() const noexcept {
-    return std::string_view(begin_, static_cast<std::size_t>(end_ - begin_));
-  }
-  CHRONAVAL_SCAN std::size_t Position() const noexcept {
-    return static_cast<std::size_t>(cur_ - begin_);
-  }
-  CHRONAVAL_SCAN void MoveTo(std::size_t position) noexcept {
-    cur_ = position < static_cast<std::size_t>(end_ - begin_) ? begin_ + position : end_;
-  }
-  CHRONAVAL_SCAN bool AtEnd() const noexcept { return cur_ == end_; }
+  explicit TPaddedScanner(std::string_view padded) noexcept : TTextCursor(padded) {}
 
   CHRONAVAL_SCAN void SkipBlanks() noexcept {
     while (*cur_ == ' ') ++cur_;
@@ -103,10 +91,6 @@ class TPaddedScanner {
   CHRONAVAL_SCAN static unsigned Digit(char c) noexcept {
     return static_cast<unsigned char>(c) - unsigned{'0'};
   }
-
-  const char* begin_;
-  const char* end_;
-  const char* cur_;
 };
 
 // A byte that no scanning step takes: not a blank, not a digit, and none of
